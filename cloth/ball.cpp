@@ -1,0 +1,3 @@
+#include "cloth/ball.h"
+
+ClothVector ballPosition;

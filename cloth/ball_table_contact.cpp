@@ -1,0 +1,53 @@
+// Phase 3 of drapeA: a node that touches the ball or lies inside the table
+// volume has its velocity reversed; every other node takes one semi-implicit
+// Euler step under its spring forces and gravity.
+
+#include "cloth/ball.h"
+#include "cloth/cloth_state.h"
+#include "cloth/euler_step.h"
+#include "cloth/time_step.h"
+
+namespace {
+
+// A node this close to the ball's centre (squared) touches it; a little more
+// than the drawn radius of 1.0.
+constexpr double contactDistanceSquared = 1.05;
+
+float nodeMass() { return 45 * spacing / 3; }
+
+// The open box under the table top: -2.35 < x < 2.35, -4.05 < y < 0.05,
+// -11.35 < z < -6.65, every bound strict.
+bool insideTableVolume(const ClothVector& p) {
+    return p.x + 0.1 > -45 * spacing / 4 && p.x < 45 * spacing / 4 + 0.1
+        && p.y > -4.05 && p.y < 0.05
+        && p.z + 0.1 > -225 * spacing / 4 && p.z < 0.1 - 135 * spacing / 4;
+}
+
+float squaredDistanceToBall(const ClothVector& p) {
+    const double dx = p.x - ballPosition.x;
+    const double dy = p.y - ballPosition.y;
+    const double dz = p.z - ballPosition.z;
+    return static_cast<float>(dx * dx + dy * dy + dz * dz);
+}
+
+}  // namespace
+
+void integrateNodes() {
+    for (row = 0; row <= gridLast; ++row) {
+        for (column = 0; column <= gridLast; ++column) {
+            ClothNode& node = clothGrid[row][column];
+            const float d2 = squaredDistanceToBall(node.position);
+            const bool contact = insideTableVolume(node.position) || d2 <= contactDistanceSquared;
+            if (contact) {
+                // Bounce: no force, gravity or damping this step.
+                node.velocity.x *= -1.0;
+                node.velocity.y *= -1.0;
+                node.velocity.z *= -1.0;
+            } else {
+                sumNetForce(node);
+                accelerate(node, nodeMass());
+            }
+            moveInto(nextGrid[row][column], node);
+        }
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The pieces of a free node's step that every program's integrateNodes uses:
+// semi-implicit Euler with unit time step, so the new velocity moves the node.
+
+#include "cloth/cloth_node.h"
+#include "cloth/parameters.h"
+
+// netForce = gravity + springForceSum.
+inline void sumNetForce(ClothNode& node) {
+    node.netForce.x = gravity.x + node.springForceSum.x;
+    node.netForce.y = gravity.y + node.springForceSum.y;
+    node.netForce.z = gravity.z + node.springForceSum.z;
+}
+
+// velocity += netForce / mass, then velocity *= damping. The mass keeps the
+// type each program gives it (a float computed from spacing, or a double
+// constant), and with it the precision of the division.
+template <typename Mass>
+inline void accelerate(ClothNode& node, Mass mass) {
+    node.velocity.x += node.netForce.x / mass;
+    node.velocity.y += node.netForce.y / mass;
+    node.velocity.z += node.netForce.z / mass;
+    node.velocity.x *= damping;
+    node.velocity.y *= damping;
+    node.velocity.z *= damping;
+}
+
+// Copies the node into its place in nextGrid and moves it there by its velocity.
+inline void moveInto(ClothNode& next, const ClothNode& node) {
+    next = node;
+    next.position.x += next.velocity.x;
+    next.position.y += next.velocity.y;
+    next.position.z += next.velocity.z;
+}

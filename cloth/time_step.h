@@ -1,0 +1,23 @@
+#pragma once
+// The cloth's time step: five phases that renderFrame runs, in this order,
+// between its drawing calls. One step is one frame; velocities are in scene
+// units per frame.
+//
+//   1 accumulateSpringForces  every spring once, summed into springForceSum
+//   2 savePinnedNodes         the pinned nodes as they begin the frame
+//   3 integrateNodes          each program's own: obstacle rule and Euler
+//                             step, every stepped node written into nextGrid
+//   4 copyBackNextGrid        nextGrid into clothGrid, force sums cleared
+//   5 restorePinnedNodes      the pinned nodes put back
+//
+// Phases 2 and 5 read pinEnabled separately; the keys change it only between
+// frames. After phases 3 and 4, row and column hold gridSize.
+
+void accumulateSpringForces();
+void savePinnedNodes();
+void integrateNodes();
+void copyBackNextGrid();
+void restorePinnedNodes();
+
+// All five phases back to back: the cloth state after one frame.
+void stepCloth();
