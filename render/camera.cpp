@@ -1,0 +1,5 @@
+#include "render/camera.h"
+
+float cameraPitch;
+float cameraYaw;
+ClothVector cameraOffset;

@@ -1,0 +1,3 @@
+#include "render/shapes.h"
+
+void forgetShapeCache() {}
