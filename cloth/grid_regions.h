@@ -55,19 +55,31 @@ inline void forEachNeighbour(const GridRegion& region, Visit visitNeighbour) {
     }
 }
 
+// Runs `counter` over first..last, calling body() for each value. A region
+// one node wide along this axis (an edge or a corner) sets the counter to that
+// node rather than looping, so the counter stays there afterwards: the corner
+// pass (gridLast, gridLast) leaves row and column at gridLast.
+template <typename Body>
+inline void runCounter(int& counter, int first, int last, Body body) {
+    if (first == last) {
+        counter = first;
+        body();
+        return;
+    }
+    for (counter = first; counter <= last; ++counter) body();
+}
+
 // Calls visitNode() for every node of the region with row and column set,
 // rows outer and columns inner.
 template <typename Visit>
 inline void forEachNodeRowsOuter(const GridRegion& region, Visit visitNode) {
-    for (row = region.firstRow; row <= region.lastRow; ++row) {
-        for (column = region.firstColumn; column <= region.lastColumn; ++column) visitNode();
-    }
+    runCounter(row, region.firstRow, region.lastRow,
+               [&] { runCounter(column, region.firstColumn, region.lastColumn, visitNode); });
 }
 
 // The same with columns outer and rows inner.
 template <typename Visit>
 inline void forEachNodeColumnsOuter(const GridRegion& region, Visit visitNode) {
-    for (column = region.firstColumn; column <= region.lastColumn; ++column) {
-        for (row = region.firstRow; row <= region.lastRow; ++row) visitNode();
-    }
+    runCounter(column, region.firstColumn, region.lastColumn,
+               [&] { runCounter(row, region.firstRow, region.lastRow, visitNode); });
 }
