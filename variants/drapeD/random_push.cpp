@@ -1,0 +1,28 @@
+// Phase 3 of drapeD: every node takes one semi-implicit Euler step under its
+// spring forces, gravity and the frame's random push along z. Nothing is an
+// obstacle: the ball and the table are drawn but the cloth passes through
+// them.
+
+#include "cloth/cloth_state.h"
+#include "cloth/euler_step.h"
+#include "cloth/random.h"
+#include "cloth/time_step.h"
+#include "variants/drapeD/frame_jitter.h"
+
+float drawFrameJitter() {
+    return static_cast<float>(randomBelow(10) - 5) / 250;
+}
+
+void integrateNodes() {
+    // One push for the whole sheet: it sways, it does not crumple.
+    const float frameJitter = drawFrameJitter();
+    for (row = 0; row <= gridLast; ++row) {
+        for (column = 0; column <= gridLast; ++column) {
+            ClothNode& node = clothGrid[row][column];
+            sumNetForce(node);
+            node.netForce.z += frameJitter;
+            accelerate(node, 25 * spacing);
+            moveInto(nextGrid[row][column], node);
+        }
+    }
+}
