@@ -1,1 +1,404 @@
-// Replaced by the SDL2 platform layer.
+// The platform operations over SDL2 on X11.
+//
+// SDL fixes a window's GL visual when it creates the window, and changes the
+// display mode when a fullscreen window is shown; the operations here keep
+// the shell's order of steps by remembering what was asked and applying it at
+// the point SDL allows.
+
+#include "platform/platform.h"
+
+#include <SDL2/SDL.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+
+#include "platform/sdl_key_codes.h"
+
+namespace {
+
+// There is one module; its handle only has to be non-null.
+char programModuleTag;
+PlatformModuleRecord* const programModule =
+    reinterpret_cast<PlatformModuleRecord*>(&programModuleTag);
+
+bool classRegistered = false;
+
+// The fullscreen mode asked for; applied when the fullscreen window is shown.
+bool fullscreenModeWanted = false;
+SDL_DisplayMode fullscreenDisplayMode{};
+
+// The one window the program has, and whether the user has minimised it.
+SDL_Window* programWindow = nullptr;
+bool programWindowMinimised = false;
+
+// Messages made from one event that have not been handed out yet, and the
+// quit message, which comes only once the queue is otherwise empty.
+std::deque<PlatformMessage> pendingMessages;
+bool quitPosted = false;
+int quitExitCode = 0;
+
+PlatformWindow asPlatformWindow(SDL_Window* window) {
+    return reinterpret_cast<PlatformWindow>(window);
+}
+SDL_Window* sdlWindowOf(PlatformWindow window) { return reinterpret_cast<SDL_Window*>(window); }
+// A window's drawing surface is the window itself: SDL draws GL into it.
+SDL_Window* sdlWindowOf(PlatformDevice device) { return reinterpret_cast<SDL_Window*>(device); }
+
+// SDL falls back to drivers that draw into memory when no display can be
+// opened; a program that nobody can see is of no use to a user.
+bool videoDriverHasScreen() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return false;
+    return std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0 &&
+           std::strcmp(driver, "evdev") != 0;
+}
+
+// Takes one reference on SDL's video subsystem, on a real display only.
+bool openDisplay() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (videoDriverHasScreen()) return true;
+    SDL_SetError("only the headless video driver \"%s\" is available",
+                 SDL_GetCurrentVideoDriver());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+}
+
+void explainMissingDisplayOnce(const char* reason) {
+    static bool explained = false;
+    if (explained) return;
+    explained = true;
+    std::fprintf(stderr,
+                 "%s: no display could be opened (%s). Is DISPLAY set to a running X server?\n",
+                 program_invocation_short_name, reason);
+}
+
+// The closest thing to a message box when there is no display.
+MessageBoxAnswer writeMessageToStandardError(const char* text, const char* caption) {
+    std::fprintf(stderr, "%s: %s\n", caption, text);
+    std::fflush(stderr);
+    return MessageBoxAnswer::none;
+}
+
+Uint32 messageBoxFlags(MessageBoxIcon icon) {
+    switch (icon) {
+    case MessageBoxIcon::stop: return SDL_MESSAGEBOX_ERROR;
+    case MessageBoxIcon::exclamation: return SDL_MESSAGEBOX_WARNING;
+    case MessageBoxIcon::question:
+    case MessageBoxIcon::information: break;
+    }
+    return SDL_MESSAGEBOX_INFORMATION;
+}
+
+std::intptr_t packSize(int width, int height) {
+    return static_cast<std::intptr_t>((width & 0xFFFF) | ((height & 0xFFFF) << 16));
+}
+
+void queueMessage(unsigned id, std::uintptr_t wParam, std::intptr_t lParam) {
+    pendingMessages.push_back({asPlatformWindow(programWindow), id, wParam, lParam});
+}
+
+// A minimised window is inactive and has an empty client area, as far as the
+// program is concerned; restoring it gives both back.
+void queueMinimised() {
+    if (programWindowMinimised) return;
+    programWindowMinimised = true;
+    queueMessage(messageActivate, std::uintptr_t{1} << 16, 0);
+    queueMessage(messageSize, 0, packSize(0, 0));
+}
+
+void queueRestored() {
+    if (!programWindowMinimised) return;
+    programWindowMinimised = false;
+    queueMessage(messageActivate, 1, 0);
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(programWindow, &width, &height);
+    queueMessage(messageSize, 0, packSize(width, height));
+}
+
+bool isForProgramWindow(Uint32 windowId) {
+    return programWindow != nullptr && SDL_GetWindowID(programWindow) == windowId;
+}
+
+void translateWindowEvent(const SDL_WindowEvent& event) {
+    if (!isForProgramWindow(event.windowID)) return;
+    switch (event.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        if (!programWindowMinimised) queueMessage(messageSize, 0, packSize(event.data1, event.data2));
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        queueMinimised();
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+        queueRestored();
+        break;
+    case SDL_WINDOWEVENT_CLOSE:
+        queueMessage(messageClose, 0, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+void translateKeyEvent(const SDL_KeyboardEvent& event) {
+    if (!isForProgramWindow(event.windowID)) return;
+    const int virtualKey = virtualKeyFromSdl(event.keysym.sym);
+    if (virtualKey == 0) return;
+    if (event.type == SDL_KEYDOWN) {
+        if (isSystemKey(event.keysym.sym, event.keysym.mod)) return;
+        queueMessage(messageKeyDown, static_cast<std::uintptr_t>(virtualKey), 1);
+    } else {
+        // A release always gets through, so no key stays down in the
+        // program because Alt was pressed while it was held.
+        queueMessage(messageKeyUp, static_cast<std::uintptr_t>(virtualKey), 1);
+    }
+}
+
+void translateEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_WINDOWEVENT:
+        translateWindowEvent(event.window);
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        translateKeyEvent(event.key);
+        break;
+    case SDL_QUIT:
+        // Only a termination signal gets here (the last window closing does
+        // not quit SDL): the program should end as if the user closed it.
+        if (programWindow != nullptr) queueMessage(messageClose, 0, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+void setGlAttributes() {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 5);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+}
+
+// The one pixel format that windows are created with (setGlAttributes).
+constexpr int windowPixelFormat = 1;
+int pixelFormatSet = 0;
+
+}  // namespace
+
+MessageBoxAnswer platformMessageBox(const char* text, const char* caption,
+                                    MessageBoxButtons buttons, MessageBoxIcon icon) {
+    if (!openDisplay()) {
+        explainMissingDisplayOnce(SDL_GetError());
+        return writeMessageToStandardError(text, caption);
+    }
+
+    const SDL_MessageBoxButtonData yesNoButtons[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, static_cast<int>(MessageBoxAnswer::yes), "Yes"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, static_cast<int>(MessageBoxAnswer::no), "No"},
+    };
+    const SDL_MessageBoxButtonData okButton[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
+         static_cast<int>(MessageBoxAnswer::ok), "OK"},
+    };
+    const bool askYesNo = buttons == MessageBoxButtons::yesNo;
+    const SDL_MessageBoxData box = {
+        messageBoxFlags(icon), nullptr, caption, text,
+        askYesNo ? 2 : 1, askYesNo ? yesNoButtons : okButton, nullptr,
+    };
+    int pressed = -1;
+    const bool shown = SDL_ShowMessageBox(&box, &pressed) == 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!shown) {
+        explainMissingDisplayOnce(SDL_GetError());
+        return writeMessageToStandardError(text, caption);
+    }
+    switch (pressed) {
+    case static_cast<int>(MessageBoxAnswer::yes): return MessageBoxAnswer::yes;
+    case static_cast<int>(MessageBoxAnswer::no): return MessageBoxAnswer::no;
+    case static_cast<int>(MessageBoxAnswer::ok): return MessageBoxAnswer::ok;
+    default: return MessageBoxAnswer::none;
+    }
+}
+
+PlatformModule platformModuleHandle() { return programModule; }
+
+bool platformRegisterWindowClass(const char*, PlatformModule module) {
+    if (module == nullptr || classRegistered) return false;
+    // Closing the window is the program's business, not a reason for SDL
+    // to quit.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (!openDisplay()) {
+        explainMissingDisplayOnce(SDL_GetError());
+        return false;
+    }
+    // Key presses are all the program reads; composed text is not wanted.
+    SDL_StopTextInput();
+    classRegistered = true;
+    return true;
+}
+
+bool platformUnregisterWindowClass(const char*, PlatformModule module) {
+    if (module == nullptr || !classRegistered) return false;
+    classRegistered = false;
+    fullscreenModeWanted = false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+bool platformEnterFullscreenMode(int width, int height, int bits) {
+    if (!classRegistered) return false;
+    // A mode of the exact size; the colour depth is matched when the
+    // display has it, since many displays offer one depth only.
+    bool found = false;
+    const int modeCount = SDL_GetNumDisplayModes(0);
+    for (int index = 0; index < modeCount; ++index) {
+        SDL_DisplayMode mode{};
+        if (SDL_GetDisplayMode(0, index, &mode) != 0) continue;
+        if (mode.w != width || mode.h != height) continue;
+        if (!found || static_cast<int>(SDL_BITSPERPIXEL(mode.format)) == bits) {
+            fullscreenDisplayMode = mode;
+            found = true;
+        }
+    }
+    fullscreenModeWanted = found;
+    return found;
+}
+
+void platformRestoreDesktopMode() {
+    fullscreenModeWanted = false;
+    if (programWindow != nullptr && (SDL_GetWindowFlags(programWindow) & SDL_WINDOW_FULLSCREEN) != 0) {
+        SDL_SetWindowFullscreen(programWindow, 0);
+    }
+}
+
+void platformShowCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+
+PlatformWindow platformCreateWindow(const char*, const char* title, PlatformWindowStyle style,
+                                    int clientWidth, int clientHeight, PlatformModule module) {
+    if (!classRegistered || module == nullptr || programWindow != nullptr) return nullptr;
+    setGlAttributes();
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    if (style == PlatformWindowStyle::fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN;
+    } else {
+        flags |= SDL_WINDOW_RESIZABLE;
+    }
+    SDL_Window* window = SDL_CreateWindow(title, 0, 0, clientWidth, clientHeight, flags);
+    if (window == nullptr) return nullptr;
+    if (style == PlatformWindowStyle::fullscreen && fullscreenModeWanted) {
+        SDL_SetWindowDisplayMode(window, &fullscreenDisplayMode);
+    }
+    programWindow = window;
+    programWindowMinimised = false;
+    pixelFormatSet = 0;
+    SDL_DisableScreenSaver();
+    return asPlatformWindow(window);
+}
+
+bool platformDestroyWindow(PlatformWindow window) {
+    if (window == nullptr || sdlWindowOf(window) != programWindow) return false;
+    SDL_DestroyWindow(programWindow);
+    programWindow = nullptr;
+    SDL_EnableScreenSaver();
+    return true;
+}
+
+void platformShowWindow(PlatformWindow window) {
+    SDL_Window* sdlWindow = sdlWindowOf(window);
+    SDL_ShowWindow(sdlWindow);
+    SDL_RaiseWindow(sdlWindow);
+    SDL_SetWindowInputFocus(sdlWindow);
+}
+
+PlatformDevice platformGetDevice(PlatformWindow window) {
+    if (window == nullptr || sdlWindowOf(window) != programWindow) return nullptr;
+    return reinterpret_cast<PlatformDevice>(window);
+}
+
+bool platformReleaseDevice(PlatformWindow window, PlatformDevice device) {
+    return device != nullptr && sdlWindowOf(device) == sdlWindowOf(window);
+}
+
+int platformChoosePixelFormat(PlatformDevice device, const PixelFormatRequest& request) {
+    if (device == nullptr) return 0;
+    const bool windowCanGiveIt = request.drawToWindow && request.supportOpenGl &&
+                                 request.doubleBuffer && request.rgba &&
+                                 request.colorBits <= 32 && request.depthBits <= 16 &&
+                                 request.stencilBits == 0 && request.accumBits == 0 &&
+                                 request.auxBuffers == 0;
+    return windowCanGiveIt ? windowPixelFormat : 0;
+}
+
+bool platformSetPixelFormat(PlatformDevice device, int formatIndex, const PixelFormatRequest&) {
+    if (device == nullptr || formatIndex != windowPixelFormat || pixelFormatSet != 0) return false;
+    pixelFormatSet = formatIndex;
+    return true;
+}
+
+PlatformContext platformCreateContext(PlatformDevice device) {
+    if (device == nullptr || pixelFormatSet == 0) return nullptr;
+    // SDL makes a new context current; put back what was current before.
+    SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
+    SDL_GLContext previousContext = SDL_GL_GetCurrentContext();
+    SDL_GLContext context = SDL_GL_CreateContext(sdlWindowOf(device));
+    if (context == nullptr) return nullptr;
+    SDL_GL_MakeCurrent(previousWindow, previousContext);
+    return static_cast<PlatformContext>(context);
+}
+
+bool platformMakeCurrent(PlatformDevice device, PlatformContext context) {
+    if ((device == nullptr) != (context == nullptr)) return false;
+    return SDL_GL_MakeCurrent(sdlWindowOf(device), static_cast<SDL_GLContext>(context)) == 0;
+}
+
+bool platformDeleteContext(PlatformContext context) {
+    if (context == nullptr) return false;
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
+    return true;
+}
+
+void platformSwapBuffers(PlatformDevice device) {
+    if (device != nullptr) SDL_GL_SwapWindow(sdlWindowOf(device));
+}
+
+bool platformPeekMessage(PlatformMessage& message) {
+    if (pendingMessages.empty() && SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        SDL_Event event;
+        while (pendingMessages.empty() && SDL_PollEvent(&event) != 0) translateEvent(event);
+    }
+    if (!pendingMessages.empty()) {
+        message = pendingMessages.front();
+        pendingMessages.pop_front();
+        return true;
+    }
+    if (quitPosted) {
+        quitPosted = false;
+        message = {nullptr, messageQuit, static_cast<std::uintptr_t>(quitExitCode), 0};
+        return true;
+    }
+    return false;
+}
+
+void platformPostQuitMessage(int exitCode) {
+    quitPosted = true;
+    quitExitCode = exitCode;
+}
+
+std::intptr_t platformDefaultWindowProc(PlatformWindow, unsigned id, std::uintptr_t wParam,
+                                        std::intptr_t) {
+    if (id == messageSystemCommand &&
+        (wParam == commandScreenSave || wParam == commandMonitorPower)) {
+        SDL_EnableScreenSaver();
+    }
+    return 0;
+}

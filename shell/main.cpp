@@ -1,6 +1,3 @@
-#include <cstdio>
+#include "shell/main_loop.h"
 
-int main() {
-    std::fputs("The window shell is not built yet: this build has the simulation and its tests only.\n", stderr);
-    return 1;
-}
+int main() { return runProgram(); }

@@ -1,0 +1,6 @@
+#include "shell/control_state.h"
+
+bool keyDown[virtualKeyCodeCount];
+bool windowActive = true;
+bool fullscreenMode = true;
+bool pinKeyLatch = true;

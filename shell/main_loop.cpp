@@ -1,0 +1,53 @@
+#include "shell/main_loop.h"
+
+#include "platform/platform.h"
+#include "render/render_frame.h"
+#include "shell/control_state.h"
+#include "shell/key_actions.h"
+#include "shell/render_window.h"
+#include "shell/window_proc.h"
+
+int runProgram() {
+    const MessageBoxAnswer answer =
+        platformMessageBox("Would You Like To Run In Fullscreen Mode?", "Start FullScreen?",
+                           MessageBoxButtons::yesNo, MessageBoxIcon::question);
+    if (answer == MessageBoxAnswer::no) fullscreenMode = false;
+
+    if (!createRenderWindow(renderWindowTitle, renderWindowWidth, renderWindowHeight,
+                            renderWindowBits, fullscreenMode)) {
+        return exitStatusWindowFailed;
+    }
+    return runMainLoop();
+}
+
+int runMainLoop() {
+    bool done = false;
+    int exitStatus = exitStatusSuccess;
+    for (;;) {
+        if (done) {
+            destroyRenderWindow();
+            return exitStatus;
+        }
+
+        PlatformMessage message{};
+        if (platformPeekMessage(message)) {
+            if (message.id == messageQuit) {
+                done = true;
+                exitStatus = static_cast<int>(message.wParam);
+            } else {
+                windowProc(message.window, message.id, message.wParam, message.lParam);
+            }
+            continue;
+        }
+
+        if (windowActive) {
+            if (keyDown[virtualKeyEscape]) {
+                done = true;
+            } else {
+                renderFrame();
+                platformSwapBuffers(deviceContext);
+            }
+        }
+        if (!applyKeyActions()) return exitStatusWindowFailed;
+    }
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The program's entry and its only loop.
+
+// Exit statuses: a normal end (Escape or closing the window), and a render
+// window that could not be built, at start or at a fullscreen toggle.
+inline constexpr int exitStatusSuccess = 0;
+inline constexpr int exitStatusWindowFailed = 1;
+
+// Asks whether to run fullscreen, builds the render window and runs the loop
+// until the user quits. Returns the exit status.
+int runProgram();
+
+// One message per pass, or, when the queue is empty, a frame (while the
+// window is active) and the held keys' actions. Needs the render window
+// built. Releases it when the user quits (Escape, or closing the window) and
+// returns the exit status.
+int runMainLoop();
