@@ -1,0 +1,91 @@
+#include "tests/support/gl_window.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cmath>
+
+bool openGlWindow(GlWindow& window, const char* title) {
+    window = {nullptr, nullptr};
+    // A test that silently drew into SDL's offscreen driver would not be
+    // testing a real window; demand X.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    window.window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, glWindowWidth,
+                                     glWindowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    if (window.window == nullptr) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    window.context = SDL_GL_CreateContext(window.window);
+    if (window.context == nullptr || SDL_GL_MakeCurrent(window.window, window.context) != 0) {
+        closeGlWindow(window);
+        return false;
+    }
+    setProgramProjection(glWindowWidth, glWindowHeight);
+    return true;
+}
+
+void closeGlWindow(GlWindow& window) {
+    if (window.context != nullptr) {
+        SDL_GL_MakeCurrent(window.window, nullptr);
+        SDL_GL_DeleteContext(window.context);
+        window.context = nullptr;
+    }
+    if (window.window != nullptr) {
+        SDL_DestroyWindow(window.window);
+        window.window = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+void setProgramProjection(int width, int height) {
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45, static_cast<GLfloat>(width) / static_cast<GLfloat>(height), 0.1f, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+Rgb readPixel(int x, int y) {
+    unsigned char rgb[3] = {0, 0, 0};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+    return {rgb[0], rgb[1], rgb[2]};
+}
+
+void readPicture(unsigned char* rgbTopDown) {
+    constexpr int rowBytes = glWindowWidth * 3;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // GL gives the bottom row first; read row by row into place.
+    for (int y = 0; y < glWindowHeight; ++y) {
+        glReadPixels(0, y, glWindowWidth, 1, GL_RGB, GL_UNSIGNED_BYTE,
+                     rgbTopDown + (glWindowHeight - 1 - y) * rowBytes);
+    }
+}
+
+bool projectToWindow(double x, double y, double z, int& windowX, int& windowY) {
+    GLdouble modelview[16];
+    GLdouble projection[16];
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    // In front of the eye: negative z in eye coordinates.
+    const double eyeZ = modelview[2] * x + modelview[6] * y + modelview[10] * z + modelview[14];
+    if (eyeZ >= 0) return false;
+    GLdouble wx = 0;
+    GLdouble wy = 0;
+    GLdouble wz = 0;
+    if (gluProject(x, y, z, modelview, projection, viewport, &wx, &wy, &wz) != GL_TRUE) return false;
+    windowX = static_cast<int>(std::floor(wx));
+    windowY = static_cast<int>(std::floor(wy));
+    return windowX >= 0 && windowX < viewport[2] && windowY >= 0 && windowY < viewport[3];
+}
