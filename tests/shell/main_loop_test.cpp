@@ -1,0 +1,149 @@
+// The whole program over the fake platform: start question, loop passes,
+// exit statuses.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "shell/main_loop.h"
+#include "tests/shell/shell_test_state.h"
+
+namespace {
+
+using Script = std::deque<std::optional<PlatformMessage>>;
+const std::optional<PlatformMessage> emptyQueue;
+
+PlatformMessage activation(bool minimised) {
+    return {nullptr, messageActivate, minimised ? (std::uintptr_t{1} << 16) : 1, 0};
+}
+const PlatformMessage closeMessage = {nullptr, messageClose, 0, 0};
+
+long countCalls(const std::string& call) {
+    return std::count(fakeCalls.begin(), fakeCalls.end(), call);
+}
+
+class MainLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetShellState();
+        // Windowed unless a test answers otherwise.
+        fakeMessageBoxAnswers = {MessageBoxAnswer::no};
+    }
+};
+
+TEST_F(MainLoopTest, TheStartQuestionChoosesTheMode) {
+    struct Case {
+        MessageBoxAnswer answer;
+        PlatformWindowStyle style;
+    };
+    for (const Case& c : {Case{MessageBoxAnswer::yes, PlatformWindowStyle::fullscreen},
+                          Case{MessageBoxAnswer::no, PlatformWindowStyle::windowed},
+                          Case{MessageBoxAnswer::none, PlatformWindowStyle::fullscreen}}) {
+        resetShellState();
+        fakeMessageBoxAnswers = {c.answer};
+        fakeMessageScript = {closeMessage};
+        EXPECT_EQ(runProgram(), exitStatusSuccess);
+        ASSERT_FALSE(fakeMessageBoxes.empty());
+        EXPECT_EQ(fakeMessageBoxes[0].text, "Would You Like To Run In Fullscreen Mode?");
+        EXPECT_EQ(fakeMessageBoxes[0].caption, "Start FullScreen?");
+        EXPECT_EQ(fakeMessageBoxes[0].buttons, MessageBoxButtons::yesNo);
+        EXPECT_EQ(fakeMessageBoxes[0].icon, MessageBoxIcon::question);
+        EXPECT_EQ(fakeLastWindowStyle, c.style);
+    }
+}
+
+TEST_F(MainLoopTest, EachEmptyPassDrawsAFrameThenSwaps) {
+    fakeMessageScript = {emptyQueue, emptyQueue, closeMessage};
+    EXPECT_EQ(runProgram(), exitStatusSuccess);
+    EXPECT_EQ(renderFrameCalls, 2);
+    const auto frame = std::find(fakeCalls.begin(), fakeCalls.end(), "renderFrame");
+    ASSERT_NE(frame, fakeCalls.end());
+    EXPECT_EQ(*(frame + 1), "swapBuffers");
+}
+
+TEST_F(MainLoopTest, EscapeEndsWithStatusZeroWhateverTheLastMessageCarried) {
+    // The last message taken is Escape's key-down, whose parameter is 0x1B.
+    fakeMessageScript = {fakeKeyDownMessage(virtualKeyEscape), emptyQueue};
+    EXPECT_EQ(runProgram(), exitStatusSuccess);
+    EXPECT_EQ(renderFrameCalls, 0);
+    EXPECT_EQ(countCalls("unregisterClass OpenGL"), 1);
+    EXPECT_EQ(fakeLiveWindows, 0);
+}
+
+TEST_F(MainLoopTest, ClosingTheWindowEndsWithStatusZeroAndOneRelease) {
+    fakeMessageScript = {emptyQueue, closeMessage, emptyQueue, emptyQueue};
+    EXPECT_EQ(runProgram(), exitStatusSuccess);
+    // The quit message comes at once: no pass after the close draws.
+    EXPECT_EQ(renderFrameCalls, 1);
+    EXPECT_EQ(countCalls("postQuit 0"), 1);
+    EXPECT_EQ(countCalls("destroyWindow"), 1);
+    EXPECT_FALSE(fakeClassRegistered);
+}
+
+TEST_F(MainLoopTest, EscapeAndResetInOnePassResetThenEndWithoutAFrame) {
+    fakeMessageScript = {fakeKeyDownMessage(virtualKeyEscape), fakeKeyDownMessage('R'),
+                         emptyQueue, emptyQueue};
+    EXPECT_EQ(runProgram(), exitStatusSuccess);
+    EXPECT_EQ(renderFrameCalls, 0);
+    EXPECT_EQ(initSceneCalls, 2);
+    // The loop ended on the pass after, without taking another message.
+    EXPECT_EQ(fakeMessageScript.size(), 1u);
+}
+
+TEST_F(MainLoopTest, AMessagePassAppliesNoKeys) {
+    fakeMessageScript = {fakeKeyDownMessage('I'), fakeKeyDownMessage('L'), fakeKeyUpMessage('L'),
+                         emptyQueue, fakeKeyUpMessage('I'), emptyQueue, closeMessage};
+    runProgram();
+    EXPECT_EQ(ballPosition.z, 0.03f);
+    EXPECT_EQ(ballPosition.x, 0.0f);
+}
+
+TEST_F(MainLoopTest, AMinimisedWindowDrawsNothingAndLetsEscapeWaitButKeysAct) {
+    fakeMessageScript = {activation(true),
+                         fakeKeyDownMessage(virtualKeyEscape),
+                         fakeKeyDownMessage('I'),
+                         emptyQueue,
+                         emptyQueue,
+                         activation(false),
+                         emptyQueue,
+                         emptyQueue};
+    EXPECT_EQ(runProgram(), exitStatusSuccess);
+    EXPECT_EQ(renderFrameCalls, 0);
+    EXPECT_EQ(ballPosition.z, 3 * 0.03f);
+    EXPECT_EQ(fakeMessageScript.size(), 1u);
+}
+
+TEST_F(MainLoopTest, F1TogglesOncePerKeyDownMessage) {
+    fakeMessageScript = {fakeKeyDownMessage(virtualKeyF1),
+                         emptyQueue,
+                         emptyQueue,
+                         emptyQueue,
+                         fakeKeyDownMessage(virtualKeyF1),  // auto-repeat of the held key
+                         emptyQueue,
+                         emptyQueue,
+                         closeMessage};
+    EXPECT_EQ(runProgram(), exitStatusSuccess);
+    EXPECT_EQ(countCalls("createWindow OpenGL \"Oxam's OpenGL Framework\" fullscreen 640x480"), 1);
+    EXPECT_EQ(countCalls("createWindow OpenGL \"Oxam's OpenGL Framework\" windowed 640x480"), 2);
+    EXPECT_EQ(initSceneCalls, 3);
+    EXPECT_FALSE(fullscreenMode);
+    EXPECT_EQ(fakeLiveWindows, 0);
+    EXPECT_FALSE(fakeClassRegistered);
+}
+
+TEST_F(MainLoopTest, AWindowThatCannotBeRebuiltEndsTheProgramAsAFailure) {
+    // Windowed start; the display then refuses fullscreen and the user
+    // does not want a window instead.
+    fakeFail(FakeStep::enterFullscreen);
+    fakeMessageBoxAnswers = {MessageBoxAnswer::no, MessageBoxAnswer::no};
+    fakeMessageScript = {fakeKeyDownMessage(virtualKeyF1), emptyQueue, emptyQueue};
+
+    EXPECT_EQ(runProgram(), exitStatusWindowFailed);
+
+    EXPECT_EQ(fakeCalls.back(), "messageBox ERROR: Program Will Now Close.");
+    EXPECT_EQ(countCalls("destroyWindow"), 1);
+    EXPECT_EQ(fakeMessageScript.size(), 1u);
+}
+
+}  // namespace
