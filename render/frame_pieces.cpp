@@ -72,6 +72,10 @@ void drawBall(const ClothVector& centre) {
 
 void drawClothQuads(bool sendNormal) {
     glColor3f(1, 1, 1);
+    drawClothQuadsInCurrentColour(sendNormal);
+}
+
+void drawClothQuadsInCurrentColour(bool sendNormal) {
     glBegin(GL_QUADS);
     for (column = 0; column < gridLast; ++column) {
         for (row = 0; row < gridLast; ++row) {

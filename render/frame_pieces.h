@@ -48,6 +48,9 @@ void drawBall(const ClothVector& centre);
 // goes before every quad. Leaves row and column at gridLast.
 void drawClothQuads(bool sendNormal);
 
+// The same quads in whatever colour is current, with no colour call of its own.
+void drawClothQuadsInCurrentColour(bool sendNormal);
+
 // The table top: one filled quad at y = 0, x from -halfWidth to halfWidth and
 // z from nearZ to farZ, its corners red, green, blue and white (glColor3f),
 // in that order: (-halfWidth, nearZ), (halfWidth, nearZ), (halfWidth, farZ),
