@@ -1,0 +1,167 @@
+// The node keys of drapeB and drapeC, compiled against each program's grid:
+// which node each key moves for each value of the column counter, the pin
+// switch that gates I, J, K and L, and that no counter value reaches past
+// the grid.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cloth/cloth_state.h"
+#include "cloth/rest_state.h"
+#include "shell/control_state.h"
+#include "shell/scene_object_keys.h"
+
+namespace {
+
+struct Move {
+    int row;
+    int column;
+    float dx;
+    float dy;
+};
+
+struct KeyCase {
+    std::string name;
+    int key;
+    bool pins;
+    int counter;  // the column counter as the last grid loop left it
+    std::vector<Move> moves;  // empty: nothing anywhere changes
+};
+
+// Both grids and the spares, as one block: a key must change clothGrid only.
+struct Snapshot {
+    std::vector<ClothNode> cloth, next, spares;
+};
+
+Snapshot snapshot() {
+    return {{&clothGrid[0][0], &clothGrid[0][0] + gridSize * gridSize},
+            {&nextGrid[0][0], &nextGrid[0][0] + gridSize * gridSize},
+            {pinnedNodeSave, pinnedNodeSave + 2}};
+}
+
+class NodeKeysTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        layClothAtRest();
+        // Give the spares and nextGrid something to lose.
+        pinnedNodeSave[0] = clothGrid[1][1];
+        pinnedNodeSave[1] = clothGrid[2][2];
+        std::fill(std::begin(keyDown), std::end(keyDown), false);
+    }
+    void TearDown() override {
+        pinEnabled = true;
+        std::fill(std::begin(keyDown), std::end(keyDown), false);
+    }
+};
+
+TEST_F(NodeKeysTest, StepFollowsTheGrid) {
+    // 25 * 0.2 / 300 in drapeB, 15 * 0.2 / 300 in drapeC.
+    const float expected = gridLast == 25 ? 0.0166667f : 0.01f;
+    layClothAtRest();
+    column = gridSize;
+    keyDown['T'] = true;
+    // From 0, so the move is the step itself, unrounded by the position.
+    clothGrid[1][0].position.y = 0;
+    applySceneObjectKeys();
+    EXPECT_NEAR(clothGrid[1][0].position.y, expected, 5e-8f);
+    EXPECT_EQ(clothGrid[1][0].position.y, gridLast * spacing / 300);
+}
+
+TEST_F(NodeKeysTest, EachKeyMovesItsNode) {
+    const float s = gridLast * spacing / 300;
+    const int afterFrame = gridSize;  // what every drawn frame leaves
+    const int afterReset = gridLast;  // what initScene leaves
+    const KeyCase cases[] = {
+        {"I lifts the last row's last node", 'I', true, afterFrame, {{gridLast, gridLast, 0, s}}},
+        {"L", 'L', true, afterFrame, {{gridLast, gridLast, s, 0}}},
+        {"J", 'J', true, afterFrame, {{gridLast, gridLast, -s, 0}}},
+        {"K", 'K', true, afterFrame, {{gridLast, gridLast, 0, -s}}},
+        {"I after a reset", 'I', true, afterReset, {{gridLast, gridLast, 0, s}}},
+        {"I at a mid counter", 'I', true, 3, {{gridLast, 3, 0, s}}},
+        {"I without pins", 'I', false, afterFrame, {}},
+        {"L without pins", 'L', false, afterFrame, {}},
+        {"J without pins", 'J', false, afterFrame, {}},
+        {"K without pins", 'K', false, afterFrame, {}},
+        {"T lifts node (1, 0) after a frame", 'T', true, afterFrame, {{1, 0, 0, s}}},
+        {"H", 'H', true, afterFrame, {{1, 0, s, 0}}},
+        {"F", 'F', true, afterFrame, {{1, 0, -s, 0}}},
+        {"G", 'G', true, afterFrame, {{1, 0, 0, -s}}},
+        {"T without pins", 'T', false, afterFrame, {{1, 0, 0, s}}},
+        {"G without pins", 'G', false, afterFrame, {{1, 0, 0, -s}}},
+        {"T after a reset moves (0, gridLast)", 'T', true, afterReset, {{0, gridLast, 0, s}}},
+        {"O does nothing", 'O', true, afterFrame, {}},
+        {"P does nothing", 'P', true, afterFrame, {}},
+    };
+    for (const KeyCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        layClothAtRest();
+        pinEnabled = test.pins;
+        column = test.counter;
+        const Snapshot before = snapshot();
+        keyDown[test.key] = true;
+        applySceneObjectKeys();
+        keyDown[test.key] = false;
+
+        EXPECT_EQ(column, test.counter) << "the keys only read the counter";
+        const Snapshot after = snapshot();
+        ASSERT_EQ(std::memcmp(before.next.data(), after.next.data(), before.next.size() * sizeof(ClothNode)), 0);
+        ASSERT_EQ(std::memcmp(before.spares.data(), after.spares.data(), 2 * sizeof(ClothNode)), 0);
+        for (int r = 0; r < gridSize; ++r) {
+            for (int c = 0; c < gridSize; ++c) {
+                ClothNode expected = before.cloth[r * gridSize + c];
+                for (const Move& move : test.moves) {
+                    if (move.row == r && move.column == c) {
+                        expected.position.x += move.dx;
+                        expected.position.y += move.dy;
+                    }
+                }
+                ASSERT_EQ(std::memcmp(&expected, &clothGrid[r][c], sizeof(ClothNode)), 0)
+                    << "node (" << r << ", " << c << ")";
+            }
+        }
+    }
+}
+
+// One pass applies every held key, each on its own test, I to L then T to G.
+TEST_F(NodeKeysTest, HeldTogetherTheyAdd) {
+    const float s = gridLast * spacing / 300;
+    column = gridSize;
+    const ClothVector last = clothGrid[gridLast][gridLast].position;
+    const ClothVector first = clothGrid[1][0].position;
+    for (int key : {'I', 'L', 'T', 'H'}) keyDown[key] = true;
+    applySceneObjectKeys();
+    EXPECT_EQ(clothGrid[gridLast][gridLast].position.y, last.y + s);
+    EXPECT_EQ(clothGrid[gridLast][gridLast].position.x, last.x + s);
+    EXPECT_EQ(clothGrid[1][0].position.y, first.y + s);
+    EXPECT_EQ(clothGrid[1][0].position.x, first.x + s);
+}
+
+// Whatever the counter holds, every key lands on a node of the grid: run
+// under the address sanitizer, a write past clothGrid is a failure here.
+TEST_F(NodeKeysTest, NoCounterValueReachesPastTheGrid) {
+    const int counters[] = {-1000, -1, 0, gridLast, gridSize, gridSize + 1, gridSize * gridSize - 1,
+                            gridSize * gridSize, 1 << 30};
+    for (const int counter : counters) {
+        SCOPED_TRACE(counter);
+        layClothAtRest();
+        column = counter;
+        const Snapshot before = snapshot();
+        for (int key : {'I', 'L', 'T', 'H'}) keyDown[key] = true;
+        applySceneObjectKeys();
+        std::fill(std::begin(keyDown), std::end(keyDown), false);
+        const Snapshot after = snapshot();
+        EXPECT_EQ(std::memcmp(before.next.data(), after.next.data(), before.next.size() * sizeof(ClothNode)), 0);
+        EXPECT_EQ(std::memcmp(before.spares.data(), after.spares.data(), 2 * sizeof(ClothNode)), 0);
+        int moved = 0;
+        for (int i = 0; i < gridSize * gridSize; ++i)
+            moved += std::memcmp(&before.cloth[i], &clothGrid[0][0] + i, sizeof(ClothNode)) != 0;
+        EXPECT_GE(moved, 1);
+        EXPECT_LE(moved, 2);
+    }
+}
+
+}  // namespace
