@@ -47,7 +47,8 @@ void integrateNodes() {
                 sumNetForce(node);
                 accelerate(node, nodeMass());
             }
-            moveInto(nextGrid[row][column], node);
         }
     }
+    // Every node is stepped, so the whole grid goes to nextGrid at once.
+    moveGridInto(nextGrid, clothGrid);
 }

@@ -2,8 +2,14 @@
 // The pieces of a free node's step that every program's integrateNodes uses:
 // semi-implicit Euler with unit time step, so the new velocity moves the node.
 
+#include <cstring>
+
 #include "cloth/cloth_node.h"
 #include "cloth/parameters.h"
+
+// The shared loop counters (cloth_state.h).
+extern int row;
+extern int column;
 
 // netForce = gravity + springForceSum.
 inline void sumNetForce(ClothNode& node) {
@@ -31,4 +37,20 @@ inline void moveInto(ClothNode& next, const ClothNode& node) {
     next.position.x += next.velocity.x;
     next.position.y += next.velocity.y;
     next.position.z += next.velocity.z;
+}
+
+// moveInto for every node of the grid, for a program whose integrateNodes
+// steps them all: one block copy of the whole grid, then every position
+// moved. Leaves row and column at gridSize, like the node loops.
+template <int size>
+inline void moveGridInto(ClothNode (&next)[size][size], const ClothNode (&grid)[size][size]) {
+    std::memcpy(next, grid, sizeof next);
+    for (row = 0; row < size; ++row) {
+        for (column = 0; column < size; ++column) {
+            ClothNode& moved = next[row][column];
+            moved.position.x += moved.velocity.x;
+            moved.position.y += moved.velocity.y;
+            moved.position.z += moved.velocity.z;
+        }
+    }
 }

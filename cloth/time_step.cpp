@@ -1,7 +1,10 @@
 #include "cloth/time_step.h"
 
+#include <cstring>
+
 #include "cloth/cloth_state.h"
 #include "cloth/grid_regions.h"
+#include "cloth/interior_springs.h"
 #include "cloth/spring_kernel.h"
 
 namespace {
@@ -18,8 +21,10 @@ inline void sumSpringForces(ClothNode& node, int count) {
 
 inline void evaluateNodeSprings(const GridRegion& region) {
     slotCount = 0;
-    forEachNeighbour(region, [] {
-        springKernel();
+    ClothNode& node = clothGrid[row][column];
+    forEachNeighbour(region, [&node] {
+        // springKernel(), with the node looked up once rather than per slot.
+        evaluateSpring(node, clothGrid[row + rowOffset][column + columnOffset], slotCount);
         ++slotCount;
     });
 }
@@ -27,10 +32,7 @@ inline void evaluateNodeSprings(const GridRegion& region) {
 }  // namespace
 
 void accumulateSpringForces() {
-    forEachNodeColumnsOuter(interiorRegion, [] {
-        evaluateNodeSprings(interiorRegion);
-        sumSpringForces(clothGrid[row][column], maxSlots);
-    });
+    accumulateInteriorSprings();
     for (const GridRegion& region : borderRegions) {
         forEachNodeRowsOuter(region, [&region] {
             evaluateNodeSprings(region);
@@ -40,12 +42,11 @@ void accumulateSpringForces() {
 }
 
 void copyBackNextGrid() {
+    // One block copy of the whole grid, then the sums: the same records as
+    // copying node by node, at the speed of a plain memory copy.
+    std::memcpy(clothGrid, nextGrid, sizeof clothGrid);
     for (row = 0; row <= gridLast; ++row) {
-        for (column = 0; column <= gridLast; ++column) {
-            ClothNode& node = clothGrid[row][column];
-            node = nextGrid[row][column];
-            node.springForceSum = {0, 0, 0};
-        }
+        for (column = 0; column <= gridLast; ++column) clothGrid[row][column].springForceSum = {0, 0, 0};
     }
 }
 
