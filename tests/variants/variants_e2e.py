@@ -1,0 +1,92 @@
+"""drapeB, drapeC and drapeD run as a user runs them: start in a window,
+see the program's own scene drawn, end with Escape.
+
+Usage: variants_e2e.py --program PATH --scene sphere|curtain|push
+"""
+
+import argparse
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from drape_harness import START_QUESTION, DrapeSession, HarnessError, is_white  # noqa: E402
+
+
+def check(condition, message):
+    if not condition:
+        raise HarnessError(message)
+
+
+def is_red(r, g, b):
+    return r > 200 and g < 40 and b < 40
+
+
+def red_around_centre(shot):
+    """Share of red pixels in the 40 x 40 square in the middle of the view."""
+    return shot.count(is_red, 300, 220, 340, 260) / 1600.0
+
+
+def sphere(session):
+    # The unlit sphere fills the middle in plain red, and stays there while
+    # the sheet falls onto it; the sheet and the room are white wires.
+    for _ in range(2):
+        shot = session.screenshot()
+        check(red_around_centre(shot) > 0.6, "no red sphere in the middle of the view")
+        check(shot.count(is_white) > 1000, "the cloth and the room are not drawn")
+        time.sleep(1.0)
+
+
+def curtain(session):
+    # The upright sheet faces the eye: 256 red markers over white outlines.
+    shot = session.screenshot()
+    check(shot.count(is_red) > 256 * 20, "the node markers are not drawn")
+    check(shot.count(is_white) > 1000, "the cloth and the room are not drawn")
+
+
+def push(session):
+    # The ball starts on the eye, so the view is all ball; T puts it in front.
+    inside = session.screenshot()
+    check(inside.count(is_red) > 0.9 * 640 * 480, "the view from inside the ball is not red")
+    session.hold("t", 0.2)
+    front = session.screenshot()
+    check(red_around_centre(front) > 0.6, "T did not put the ball in front")
+    check(front.count(is_red) < 0.5 * 640 * 480, "the ball still fills the view after T")
+    check(front.count(is_white) > 1000, "the cloth and the room are not drawn")
+
+
+SCENES = {"sphere": sphere, "curtain": curtain, "push": push}
+
+
+def start_and_escape(args):
+    with DrapeSession(args.program, None) as session:
+        session.start()
+        session.answer_message_box(START_QUESTION, "Escape")
+        window = session.main_window()
+        check(session.window_geometry(window) == (0, 0, 640, 480),
+              "the window's client area is not 640 x 480 at the top left")
+        session.focus(window)
+        time.sleep(0.3)
+        SCENES[args.scene](session)
+        check(session.is_running(), "the program ended by itself")
+        session.hold("Escape", 0.2)
+        status = session.wait_exit()
+        check(status == 0, "Escape ended the program with status %d" % status)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--scene", required=True, choices=sorted(SCENES))
+    args = parser.parse_args()
+    try:
+        start_and_escape(args)
+    except HarnessError as failure:
+        print("FAILED: %s" % failure, file=sys.stderr)
+        return 1
+    print("passed: %s" % args.scene)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
