@@ -31,12 +31,15 @@ inline void accelerate(ClothNode& node, Mass mass) {
     node.velocity.z *= damping;
 }
 
-// Copies the node into its place in nextGrid and moves it there by its velocity.
+// Copies the node into its place in nextGrid and moves it there by its
+// velocity. The moved position is computed from the node before the copy, so
+// that it is not read back from the copy still on its way to memory.
 inline void moveInto(ClothNode& next, const ClothNode& node) {
+    const ClothVector moved = {node.position.x + node.velocity.x,
+                               node.position.y + node.velocity.y,
+                               node.position.z + node.velocity.z};
     next = node;
-    next.position.x += next.velocity.x;
-    next.position.y += next.velocity.y;
-    next.position.z += next.velocity.z;
+    next.position = moved;
 }
 
 // moveInto for every node of the grid, for a program whose integrateNodes

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the benchmarks and runs them: one time step
+# of each program, drapeA's step beside the machine floor, and drapeA's whole
+# frame beside the same GL calls without the simulation. Prints medians.
+# Extra arguments go to every benchmark binary (e.g. --benchmark_filter=step).
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+
+"$here/scripts/install-deps.sh"
+cd "$here"
+cmake --preset bench >/dev/null
+cmake --build --preset bench
+
+run() {
+  "$@" --benchmark_repetitions=7 --benchmark_report_aggregates_only=true \
+       --benchmark_display_aggregates_only=true 2>&1 | grep -E '^(Run on|[a-zA-Z]+_median|Benchmark)' || true
+}
+for program in drapeA drapeB drapeC drapeD; do
+  binary="build/bench/bench/bench_$program"
+  [[ -x "$binary" ]] || continue
+  echo "== $program"
+  run "$binary" "${@}"
+done
