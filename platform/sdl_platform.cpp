@@ -146,7 +146,11 @@ void translateWindowEvent(const SDL_WindowEvent& event) {
 }
 
 void translateKeyEvent(const SDL_KeyboardEvent& event) {
-    if (!isForProgramWindow(event.windowID)) return;
+    // A key that reaches the window before SDL has seen it take the focus
+    // comes with no window; it is still the program's.
+    if (programWindow == nullptr || (event.windowID != 0 && !isForProgramWindow(event.windowID))) {
+        return;
+    }
     const int virtualKey = virtualKeyFromSdl(event.keysym.sym);
     if (virtualKey == 0) return;
     if (event.type == SDL_KEYDOWN) {

@@ -1,0 +1,251 @@
+"""drapeA run as a user runs it: the start question, frames, held keys, the
+fullscreen toggle, minimising, and the ways the program ends.
+
+Usage: drapeA_e2e.py --program PATH --close-tool PATH SCENARIO
+"""
+
+import argparse
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from drape_harness import (START_QUESTION, DrapeSession, HarnessError,  # noqa: E402
+                           is_lit)
+
+
+def check(condition, message):
+    if not condition:
+        raise HarnessError(message)
+
+
+def is_ball_grey(r, g, b):
+    # The light stands behind the ball, so the side the camera sees is dark
+    # grey, mostly the ambient light's flat 10; the wires are far brighter.
+    return r == g == b and 5 <= r < 90
+
+
+def is_wire(r, g, b):
+    return r == g == b and r > 100
+
+
+def ball_extent(shot, when):
+    """Centre x, centre y and pixel count of the grey ball."""
+    xs = ys = count = 0
+    for y in range(0, shot.height, 2):
+        for x in range(0, shot.width, 2):
+            if is_ball_grey(*shot.pixel(x, y)):
+                xs += x
+                ys += y
+                count += 1
+    if count <= 20:
+        shot.save("no-ball")
+    check(count > 20, "no ball on the screen " + when)
+    return xs / count, ys / count, count
+
+
+def wire_in_top_band(shot):
+    return shot.count(is_wire, 0, 0, shot.width, 80)
+
+
+def wire_in_middle(shot):
+    """Between the room's walls, above the ball: empty while the sheet is
+    still flat overhead."""
+    return shot.count(is_wire, 140, 120, 500, 200)
+
+
+def put_ball_in_front(session):
+    # At start the ball sits on the eye; T puts it in front of the sheet.
+    session.hold("t", 0.2)
+
+
+def expect_cloth_at_rest(shot):
+    """Right after a reset the sheet lies flat and high, a fine grid across
+    the top of the view and nothing of it lower down."""
+    check(wire_in_top_band(shot) > 2000 and wire_in_middle(shot) < 1000,
+          "the cloth is not at rest (%d wire pixels overhead, %d lower)"
+          % (wire_in_top_band(shot), wire_in_middle(shot)))
+
+
+def expect_cloth_fallen(shot):
+    check(wire_in_middle(shot) > 3000, "the cloth did not fall (%d wire pixels in the middle)"
+          % wire_in_middle(shot))
+
+
+def wait_for_new_window(session, old_window, timeout=10.0):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        window = session.main_window(timeout)
+        if window != old_window:
+            return window
+        time.sleep(0.05)
+    raise HarnessError("the window was not rebuilt")
+
+
+def windowed_keys_and_escape(args):
+    with DrapeSession(args.program, args.close_tool) as session:
+        session.start()
+        session.answer_message_box(START_QUESTION, "Escape")
+        window = session.main_window()
+        check(session.window_geometry(window) == (0, 0, 640, 480),
+              "the window's client area is not 640 x 480 at the top left")
+        session.focus(window)
+
+        # Frames are drawn: from inside the ball at start the view is all ball.
+        inside = session.wait_for_frame()
+        check(inside.count(is_lit) > 0.9 * 640 * 480, "no frame drawn at start")
+
+        put_ball_in_front(session)
+        session.hold("r", 0.05)
+        at_rest = session.screenshot()
+        expect_cloth_at_rest(at_rest)
+        check(is_ball_grey(*at_rest.pixel(320, 240)), "the ball is not in the middle of the view")
+        time.sleep(1.5)
+        expect_cloth_fallen(session.screenshot())
+
+        # F1 twice: fullscreen and back, each time a new window and context,
+        # the cloth from rest, the ball where it was and every shape drawn.
+        ball_before = ball_extent(at_rest, "before F1")
+        for _ in range(2):
+            # Held briefly: a tap's press and release come as two messages
+            # back to back, and the loop would never see the key down.
+            session.hold("F1", 0.2)
+            window = wait_for_new_window(session, window)
+            session.focus(window)
+            shot = session.wait_for_frame()
+            expect_cloth_at_rest(shot)
+            ball_after = ball_extent(shot, "after F1")
+            check(abs(ball_after[0] - ball_before[0]) < 8 and abs(ball_after[1] - ball_before[1]) < 8,
+                  "the ball moved with the fullscreen toggle")
+            check(shot.count(is_wire, 0, 400, 640, 480) > 50, "the room box is not drawn")
+            check(session.window_geometry(window) == (0, 0, 640, 480), "the new window is not 640 x 480")
+            check(session.is_running(), "the program ended on F1")
+
+        # Ball keys: L moves the ball to the right, P up.
+        x0, y0, _ = ball_extent(session.screenshot(), "before L")
+        session.hold("l", 0.2)
+        x1, y1, _ = ball_extent(session.screenshot(), "after L")
+        check(x1 > x0 + 5, "L did not move the ball to the right (%.0f -> %.0f)" % (x0, x1))
+        session.hold("p", 0.2)
+        x2, y2, _ = ball_extent(session.screenshot(), "after P")
+        check(y2 < y1 - 5, "P did not lift the ball (%.0f -> %.0f)" % (y1, y2))
+        put_ball_in_front(session)
+
+        # Camera keys: S takes the camera back from the ball, so the ball
+        # looks smaller; turning left moves it across the view (or out of it).
+        _, _, size_near = ball_extent(session.screenshot(), "before S")
+        session.hold("s", 0.2)
+        _, _, size_far = ball_extent(session.screenshot(), "after S")
+        check(size_far < 0.8 * size_near, "S did not take the camera back")
+        x_ahead, _, _ = ball_extent(session.screenshot(), "before Left")
+        session.hold("Left", 0.05)
+        turned = session.screenshot()
+        if turned.count(is_ball_grey, step=2) > 20:
+            x_turned, _, _ = ball_extent(turned, "after Left")
+            check(abs(x_turned - x_ahead) > 5, "Left did not turn the camera")
+
+        session.hold("Escape", 0.2)
+        status = session.wait_exit()
+        check(status == 0, "Escape ended the program with status %d" % status)
+
+
+def fullscreen_minimise_and_close(args):
+    with DrapeSession(args.program, args.close_tool) as session:
+        session.start()
+        session.answer_message_box(START_QUESTION, "Return")
+        window = session.main_window()
+        check(session.window_geometry(window) == (0, 0, 640, 480),
+              "the fullscreen window does not cover the 640 x 480 display")
+        session.focus(window)
+        session.wait_for_frame()
+        put_ball_in_front(session)
+
+        # Reset and let it fall: frames go on while the window is up.
+        session.hold("r", 0.05)
+        at_rest = session.screenshot()
+        expect_cloth_at_rest(at_rest)
+        time.sleep(1.5)
+        fallen = session.screenshot()
+        expect_cloth_fallen(fallen)
+
+        # Minimised, the window draws nothing and Escape waits: an Escape
+        # that arrives then ends the program only once the window is back.
+        session.minimise(window)
+        time.sleep(0.3)
+        session.send_key_to(window, "Escape", "keydown")
+        time.sleep(1.0)
+        check(session.is_running(), "Escape was honoured while the window was minimised")
+        session.restore(window)
+        status = session.wait_exit()
+        check(status == 0, "Escape after the restore ended the program with status %d" % status)
+
+    with DrapeSession(args.program, args.close_tool) as session:
+        session.start()
+        session.answer_message_box(START_QUESTION, "Return")
+        window = session.main_window()
+        session.wait_for_frame()
+        session.close_window(window)
+        status = session.wait_exit()
+        check(status == 0, "closing the window ended the program with status %d" % status)
+
+
+def refused_fullscreen(args):
+    # A display larger than the window has no 640 x 480 mode.
+    with DrapeSession(args.program, args.close_tool, screen="800x600x24") as session:
+        session.start()
+        session.answer_message_box(START_QUESTION, "Return")
+        session.answer_message_box("Oxam GL", "Return")
+        window = session.main_window()
+        check(session.window_geometry(window) == (0, 0, 640, 480),
+              "the window instead of fullscreen is not 640 x 480")
+        session.close_window(window)
+        status = session.wait_exit()
+        check(status == 0, "closing the window ended the program with status %d" % status)
+
+    with DrapeSession(args.program, args.close_tool, screen="800x600x24") as session:
+        session.start()
+        session.answer_message_box(START_QUESTION, "Return")
+        session.answer_message_box("Oxam GL", "Escape")
+        session.answer_message_box("ERROR", "Return")
+        status = session.wait_exit()
+        check(status != 0, "a program that could not start ended with status 0")
+        check(all(title != "Oxam's OpenGL Framework" for _, title in session.top_level_windows()),
+              "a window was left behind")
+
+
+def no_display(args):
+    with DrapeSession(args.program, args.close_tool, with_display=False) as session:
+        session.start()
+        status = session.wait_exit()
+        errors = session.stderr_text()
+        check(status != 0, "a program with no display ended with status 0")
+        check("no display could be opened" in errors, "no clear message on standard error:\n" + errors)
+        check("Failed To Register The Window Class." in errors,
+              "the failure was not reported on standard error:\n" + errors)
+
+
+SCENARIOS = {
+    "windowed_keys_and_escape": windowed_keys_and_escape,
+    "fullscreen_minimise_and_close": fullscreen_minimise_and_close,
+    "refused_fullscreen": refused_fullscreen,
+    "no_display": no_display,
+}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--close-tool", required=True)
+    parser.add_argument("scenario", choices=sorted(SCENARIOS))
+    args = parser.parse_args()
+    try:
+        SCENARIOS[args.scenario](args)
+    except HarnessError as failure:
+        print("FAILED: %s" % failure, file=sys.stderr)
+        return 1
+    print("passed: %s" % args.scenario)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,261 @@
+"""Drives one of the drape programs in its own virtual X server, like a user.
+
+A session starts Xvfb (with key auto-repeat off, so a held key gives one
+key-down), starts the program, finds its message boxes and its window, holds
+keys with xdotool, takes screenshots, minimises, restores and closes the
+window, and checks how the program ended. Any program built from the shell
+can be driven this way: the program's path is the only thing that differs.
+
+Every process started here is ended by its own id when the session closes.
+"""
+
+import os
+import re
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+WINDOW_TITLE = "Oxam's OpenGL Framework"
+START_QUESTION = "Start FullScreen?"
+
+
+class HarnessError(AssertionError):
+    pass
+
+
+class Screenshot:
+    """An RGB image of the whole screen."""
+
+    def __init__(self, width, height, rgb):
+        self.width = width
+        self.height = height
+        self.rgb = rgb
+
+    def save(self, name):
+        """Keeps the image as a PNG in the test's directory, to look at after
+        a failure; returns its path."""
+        path = os.path.abspath(name + ".png")
+        subprocess.run(["convert", "-size", "%dx%d" % (self.width, self.height), "-depth", "8",
+                        "rgb:-", path], input=self.rgb, check=True)
+        print("screenshot kept: " + path, file=sys.stderr)
+        return path
+
+    def pixel(self, x, y):
+        offset = 3 * (y * self.width + x)
+        return tuple(self.rgb[offset:offset + 3])
+
+    def count(self, predicate, left=0, top=0, right=None, bottom=None, step=1):
+        """Pixels of the rectangle that satisfy predicate(r, g, b); with a
+        step, every step-th pixel of every step-th row."""
+        right = self.width if right is None else right
+        bottom = self.height if bottom is None else bottom
+        found = 0
+        for y in range(top, bottom, step):
+            row = 3 * y * self.width
+            for x in range(left, right, step):
+                offset = row + 3 * x
+                if predicate(self.rgb[offset], self.rgb[offset + 1], self.rgb[offset + 2]):
+                    found += 1
+        return found
+
+    def differing_pixels(self, other):
+        return sum(1 for i in range(0, len(self.rgb), 3)
+                   if self.rgb[i:i + 3] != other.rgb[i:i + 3])
+
+
+def is_white(r, g, b):
+    return r > 200 and g > 200 and b > 200
+
+
+def is_lit(r, g, b):
+    return r + g + b > 60
+
+
+class DrapeSession:
+    """One program in one virtual X server.
+
+    screen: the Xvfb screen, e.g. "640x480x24"; a larger screen has no
+    640 x 480 mode, so fullscreen is refused there. with_display=False starts
+    no X server and runs the program with DISPLAY unset.
+    """
+
+    def __init__(self, program, close_tool, screen="640x480x24", with_display=True):
+        self.program = program
+        self.close_tool = close_tool
+        self.workdir = tempfile.mkdtemp(prefix="drape-e2e-")
+        self.xvfb = None
+        self.process = None
+        self.env = dict(os.environ)
+        self.env.pop("DISPLAY", None)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        if with_display:
+            self._start_xvfb(screen)
+
+    # ---- processes -------------------------------------------------------
+
+    def _start_xvfb(self, screen):
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-r",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        with os.fdopen(read_end, "rb") as pipe:
+            while not number.endswith(b"\n"):
+                chunk = pipe.read(1)
+                if not chunk:
+                    raise HarnessError("Xvfb did not start")
+                number += chunk
+        self.env["DISPLAY"] = ":" + number.decode().strip()
+
+    def start(self):
+        self.stdout_path = os.path.join(self.workdir, "stdout")
+        self.stderr_path = os.path.join(self.workdir, "stderr")
+        self.process = subprocess.Popen(
+            [self.program], env=self.env, stdin=subprocess.DEVNULL,
+            stdout=open(self.stdout_path, "wb"), stderr=open(self.stderr_path, "wb"))
+        return self
+
+    def wait_exit(self, timeout=10.0):
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise HarnessError("the program did not end within %.0f s" % timeout)
+
+    def is_running(self):
+        return self.process.poll() is None
+
+    def stderr_text(self):
+        with open(self.stderr_path, "rb") as f:
+            return f.read().decode(errors="replace")
+
+    def close(self):
+        if self.process is not None and self.process.poll() is None:
+            self.process.send_signal(signal.SIGKILL)
+            self.process.wait()
+        if self.xvfb is not None and self.xvfb.poll() is None:
+            self.xvfb.terminate()
+            self.xvfb.wait()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    # ---- X tools ---------------------------------------------------------
+
+    def run(self, *command, check=True):
+        result = subprocess.run(list(command), env=self.env, capture_output=True, timeout=20)
+        if check and result.returncode != 0:
+            raise HarnessError("%s failed: %s" % (" ".join(command), result.stderr.decode()))
+        return result.stdout.decode()
+
+    def _poll(self, what, find, timeout):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            found = find()
+            if found:
+                return found
+            if self.process is not None and self.process.poll() is not None:
+                raise HarnessError("the program ended (status %d) while waiting for %s"
+                                   % (self.process.returncode, what))
+            time.sleep(0.05)
+        raise HarnessError("no %s within %.0f s" % (what, timeout))
+
+    def top_level_windows(self):
+        """(id, title) of every named window."""
+        tree = self.run("xwininfo", "-root", "-tree")
+        return [(int(m.group(1), 16), m.group(2))
+                for m in re.finditer(r'^\s+(0x[0-9a-f]+) "(.*?)":', tree, re.M)]
+
+    def find_message_box(self, caption, timeout=10.0):
+        """The window of the message box with this caption (xdotool cannot
+        search for it by name)."""
+        return self._poll("message box \"%s\"" % caption,
+                          lambda: next((w for w, t in self.top_level_windows() if t == caption),
+                                       None), timeout)
+
+    def answer_message_box(self, caption, key, timeout=10.0):
+        """Return answers Yes or OK; Escape answers No."""
+        box = self.find_message_box(caption, timeout)
+        deadline = time.monotonic() + timeout
+        # A box that is not listening yet misses the key: send it again while
+        # that same box is still up. (A box shown next may get the same
+        # window id, so the caption is checked too.)
+        while time.monotonic() < deadline:
+            if (box, caption) not in self.top_level_windows():
+                return
+            time.sleep(0.3)
+            self.run("xdotool", "key", "--window", str(box), key, check=False)
+            settle = time.monotonic() + 1.5
+            while time.monotonic() < settle and (box, caption) in self.top_level_windows():
+                time.sleep(0.05)
+        raise HarnessError("message box \"%s\" did not take the answer" % caption)
+
+    def main_window(self, timeout=10.0):
+        def find():
+            for window, title in self.top_level_windows():
+                if title == WINDOW_TITLE and "IsViewable" in self.run(
+                        "xwininfo", "-id", str(window), check=False):
+                    return window
+            return None
+        return self._poll("program window", find, timeout)
+
+    def wait_for_frame(self, timeout=10.0):
+        """Until something is drawn on the screen; returns that screenshot."""
+        return self._poll("frame on the screen",
+                          lambda: (lambda shot: shot if shot.count(is_lit, 0, 0, 640, 480, 4) > 500
+                                   else None)(self.screenshot()), timeout)
+
+    def window_geometry(self, window):
+        info = self.run("xwininfo", "-id", str(window))
+        values = {key: int(re.search(key + r":\s+(-?\d+)", info).group(1))
+                  for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width",
+                              "Height")}
+        return (values["Absolute upper-left X"], values["Absolute upper-left Y"],
+                values["Width"], values["Height"])
+
+    def window_states(self, window):
+        return self.run("xprop", "-id", str(window), "_NET_WM_STATE", check=False)
+
+    def focus(self, window):
+        self.run("xdotool", "windowfocus", "--sync", str(window))
+
+    def hold(self, keys, seconds):
+        """Holds keys down together (xdotool key names, e.g. "Prior", "i")."""
+        keys = [keys] if isinstance(keys, str) else list(keys)
+        self.run("xdotool", "keydown", *keys)
+        time.sleep(seconds)
+        self.run("xdotool", "keyup", *keys)
+
+    def tap(self, key):
+        """Press and release at once: enough for keys that act once per press."""
+        self.run("xdotool", "key", key)
+
+    def send_key_to(self, window, key, action="key"):
+        """A key sent to a window whether or not it has the focus."""
+        self.run("xdotool", action, "--window", str(window), key)
+
+    def minimise(self, window):
+        """Without a window manager nobody iconifies; taking the window off
+        the screen is what the program sees of it."""
+        self.run("xdotool", "windowunmap", "--sync", str(window))
+
+    def restore(self, window):
+        self.run("xdotool", "windowmap", "--sync", str(window))
+
+    def close_window(self, window):
+        """What a window manager's close button sends."""
+        self.run(self.close_tool, str(window))
+
+    def screenshot(self):
+        png = os.path.join(self.workdir, "screen.png")
+        self.run("import", "-window", "root", png)
+        rgb = subprocess.run(["convert", png, "-depth", "8", "rgb:-"], capture_output=True,
+                             check=True).stdout
+        size = self.run("identify", "-format", "%w %h", png).split()
+        return Screenshot(int(size[0]), int(size[1]), rgb)
