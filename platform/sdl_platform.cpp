@@ -56,9 +56,16 @@ bool videoDriverHasScreen() {
 }
 
 // Takes one reference on SDL's video subsystem, on a real display only.
+// The first display opened stays open until the process ends: ending SDL's
+// video unloads the X libraries it loaded, and every fullscreen toggle would
+// load them again, leaving behind what they allocated.
 bool openDisplay() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    if (videoDriverHasScreen()) return true;
+    if (videoDriverHasScreen()) {
+        static const bool keptForTheRun = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        (void)keptForTheRun;
+        return true;
+    }
     SDL_SetError("only the headless video driver \"%s\" is available",
                  SDL_GetCurrentVideoDriver());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -168,7 +168,17 @@ class DrapeSession:
 
     def top_level_windows(self):
         """(id, title) of every named window."""
-        tree = self.run("xwininfo", "-root", "-tree")
+        # A window that goes while the tree is walked makes xwininfo fail;
+        # the next walk does not meet it.
+        for _ in range(20):
+            result = subprocess.run(["xwininfo", "-root", "-tree"], env=self.env,
+                                    capture_output=True, timeout=20)
+            if result.returncode == 0:
+                break
+            time.sleep(0.05)
+        else:
+            raise HarnessError("xwininfo failed: " + result.stderr.decode())
+        tree = result.stdout.decode()
         return [(int(m.group(1), 16), m.group(2))
                 for m in re.finditer(r'^\s+(0x[0-9a-f]+) "(.*?)":', tree, re.M)]
 
