@@ -10,7 +10,11 @@ bool openGlWindow(GlWindow& window, const char* title) {
     // A test that silently drew into SDL's offscreen driver would not be
     // testing a real window; demand X.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    // Video stays initialised for the rest of the process: quitting it would
+    // close the X connection and unload Mesa's driver, after which the leak
+    // checker can no longer name (and so no longer suppress) what the driver
+    // keeps allocated.
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
 
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
@@ -19,10 +23,7 @@ bool openGlWindow(GlWindow& window, const char* title) {
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     window.window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, glWindowWidth,
                                      glWindowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
-    if (window.window == nullptr) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return false;
-    }
+    if (window.window == nullptr) return false;
     window.context = SDL_GL_CreateContext(window.window);
     if (window.context == nullptr || SDL_GL_MakeCurrent(window.window, window.context) != 0) {
         closeGlWindow(window);
@@ -41,7 +42,6 @@ void closeGlWindow(GlWindow& window) {
     if (window.window != nullptr) {
         SDL_DestroyWindow(window.window);
         window.window = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 }
 
