@@ -22,4 +22,6 @@ function(drape_add_program name)
 
   add_executable(${name} ${DRAPE_SHELL_MAIN})
   target_link_libraries(${name} PRIVATE ${name}_shell drape_platform_sdl)
+  # Every program lands at the top of the build tree: build/release/drapeB.
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 endfunction()

@@ -146,7 +146,7 @@ def windowed_keys_and_escape(args):
 
         session.hold("Escape", 0.2)
         status = session.wait_exit()
-        check(status == 0, "Escape ended the program with status %d" % status)
+        check(status == 0, "Escape ended the program with status %d\n%s" % (status, session.stderr_text()[-4000:]))
 
 
 def fullscreen_minimise_and_close(args):
@@ -177,7 +177,7 @@ def fullscreen_minimise_and_close(args):
         check(session.is_running(), "Escape was honoured while the window was minimised")
         session.restore(window)
         status = session.wait_exit()
-        check(status == 0, "Escape after the restore ended the program with status %d" % status)
+        check(status == 0, "Escape after the restore ended the program with status %d\n%s" % (status, session.stderr_text()[-4000:]))
 
     with DrapeSession(args.program, args.close_tool) as session:
         session.start()
@@ -186,7 +186,7 @@ def fullscreen_minimise_and_close(args):
         session.wait_for_frame()
         session.close_window(window)
         status = session.wait_exit()
-        check(status == 0, "closing the window ended the program with status %d" % status)
+        check(status == 0, "closing the window ended the program with status %d\n%s" % (status, session.stderr_text()[-4000:]))
 
 
 def refused_fullscreen(args):
@@ -200,7 +200,7 @@ def refused_fullscreen(args):
               "the window instead of fullscreen is not 640 x 480")
         session.close_window(window)
         status = session.wait_exit()
-        check(status == 0, "closing the window ended the program with status %d" % status)
+        check(status == 0, "closing the window ended the program with status %d\n%s" % (status, session.stderr_text()[-4000:]))
 
     with DrapeSession(args.program, args.close_tool, screen="800x600x24") as session:
         session.start()

@@ -71,7 +71,7 @@ def start_and_escape(args):
         check(session.is_running(), "the program ended by itself")
         session.hold("Escape", 0.2)
         status = session.wait_exit()
-        check(status == 0, "Escape ended the program with status %d" % status)
+        check(status == 0, "Escape ended the program with status %d\n%s" % (status, session.stderr_text()[-4000:]))
 
 
 def main():

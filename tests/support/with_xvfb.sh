@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# with_xvfb.sh COMMAND [ARGS...]: runs COMMAND with DISPLAY set to an Xvfb of
+# its own, then stops that server and exits with COMMAND's status.
+#
+# The server picks a free display number itself (-displayfd), so any number
+# of these can start at once, and it never resets (-noreset): by default an
+# X server resets when its last client leaves, and a test that opens its next
+# window at that moment finds no display. Key auto-repeat is off (-r), so a
+# held key gives one key-down; 24-bit colour reads back exactly.
+set -uo pipefail
+screen=${DRAPE_XVFB_SCREEN:-640x480x24}
+
+number_file=$(mktemp)
+trap 'rm -f "$number_file"' EXIT
+Xvfb -displayfd 3 -screen 0 "$screen" -r -noreset -nolisten tcp 3>"$number_file" 2>/dev/null &
+server=$!
+
+for _ in $(seq 1 200); do
+  grep -q . "$number_file" 2>/dev/null && break
+  kill -0 "$server" 2>/dev/null || { echo "with_xvfb: Xvfb did not start" >&2; exit 1; }
+  sleep 0.05
+done
+number=$(head -n 1 "$number_file")
+[[ -n "$number" ]] || { echo "with_xvfb: Xvfb gave no display number" >&2; kill "$server"; exit 1; }
+
+DISPLAY=":$number" "$@"
+status=$?
+kill "$server" 2>/dev/null
+wait "$server" 2>/dev/null
+exit $status
