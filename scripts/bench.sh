@@ -18,6 +18,13 @@ run() {
 for program in drapeA drapeB drapeC drapeD; do
   binary="build/bench/bench/bench_$program"
   [[ -x "$binary" ]] || continue
-  echo "== $program"
-  run "$binary" "${@}"
+  echo "== $program: one time step"
+  run "$binary" "$@"
 done
+
+echo "== drapeA: one whole frame on Mesa's software renderer"
+if [[ -n "${DISPLAY:-}" ]]; then
+  run build/bench/bench/bench_frame_drapeA "$@"
+else
+  run tests/support/with_xvfb.sh build/bench/bench/bench_frame_drapeA "$@"
+fi
