@@ -32,21 +32,51 @@ inline void evaluateInteriorNodeScalar(int nodeRow, int nodeColumn) {
 
 #ifdef DRAPE_HAS_AVX2_BUILD
 
-// One position as (x, y, z, 0).
-__attribute__((target("avx2"))) inline __m128 loadPosition(const ClothNode* node) {
-    return _mm_setr_ps(node->position.x, node->position.y, node->position.z, 0.0f);
+// Every node's position as three planes of floats, x, y and z, in grid order,
+// copied from clothGrid at the start of each interior pass. In a plane the
+// eight neighbours of a node are three short runs, so their coordinates come
+// into a vector with plain loads and blends rather than shuffles.
+alignas(32) float positionPlanes[3][gridSize * gridSize];
+
+__attribute__((target("avx2"))) void fillPositionPlanes() {
+    const ClothNode* node = &clothGrid[0][0];
+    for (int i = 0; i < gridSize * gridSize; ++i) {
+        positionPlanes[0][i] = node[i].position.x;
+        positionPlanes[1][i] = node[i].position.y;
+        positionPlanes[2][i] = node[i].position.z;
+    }
 }
 
-// Neighbour positions of four slots, as x, y and z vectors: the 4 x 4
-// transpose turns the four (x, y, z, 0) rows into columns. Plain loads: on
-// some processors a gather instruction costs many times as much.
-__attribute__((target("avx2"))) inline void loadPositions(const ClothNode* a, const ClothNode* b, const ClothNode* c,
-                                                          const ClothNode* d, __m128& x, __m128& y, __m128& z) {
-    __m128 ra = loadPosition(a), rb = loadPosition(b), rc = loadPosition(c), rd = loadPosition(d);
-    _MM_TRANSPOSE4_PS(ra, rb, rc, rd);
-    x = ra;
-    y = rb;
-    z = rc;
+// One coordinate of the eight neighbours of the node at `index` in a plane,
+// in slot order: the run above (slots 0..2) and the node to the left (slot 3)
+// make the low half, the node to the right (slot 4) and the run below
+// (slots 5..7) the high half. The loads stay inside the plane for every
+// interior node.
+__attribute__((target("avx2"))) inline __m256 neighbourCoordinates(const float* plane, int index) {
+    const __m128 above = _mm_loadu_ps(plane + index - gridSize - 1);
+    const __m128 below = _mm_loadu_ps(plane + index + gridSize - 2);
+    const __m128 low = _mm_blend_ps(above, _mm_broadcast_ss(plane + index - 1), 0b1000);
+    const __m128 high = _mm_blend_ps(below, _mm_broadcast_ss(plane + index + 1), 0b0001);
+    return _mm256_set_m128(high, low);
+}
+
+// One block of eight floats of interleaved x, y, z: float i of the block is
+// element indices[i] of x, y or z, the lanes named in fromY and fromZ coming
+// from y and z.
+template <int fromY, int fromZ>
+__attribute__((target("avx2"))) inline __m256 interleavedBlock(__m256 x, __m256 y, __m256 z, __m256i indices) {
+    const __m256 xy = _mm256_blend_ps(_mm256_permutevar8x32_ps(x, indices), _mm256_permutevar8x32_ps(y, indices), fromY);
+    return _mm256_blend_ps(xy, _mm256_permutevar8x32_ps(z, indices), fromZ);
+}
+
+// Writes the eight vectors held as x, y and z lanes into `out` as eight
+// ClothVectors, x0 y0 z0 x1 ... z7: float i is element i / 3 of x, y or z
+// as i % 3 is 0, 1 or 2.
+__attribute__((target("avx2"))) inline void storeInterleaved(ClothVector* out, __m256 x, __m256 y, __m256 z) {
+    float* floats = &out[0].x;
+    _mm256_storeu_ps(floats, interleavedBlock<0b10010010, 0b00100100>(x, y, z, _mm256_setr_epi32(0, 0, 0, 1, 1, 1, 2, 2)));
+    _mm256_storeu_ps(floats + 8, interleavedBlock<0b00100100, 0b01001001>(x, y, z, _mm256_setr_epi32(2, 3, 3, 3, 4, 4, 4, 5)));
+    _mm256_storeu_ps(floats + 16, interleavedBlock<0b01001001, 0b10010010>(x, y, z, _mm256_setr_epi32(5, 5, 6, 6, 6, 7, 7, 7)));
 }
 
 // Stores the (x, y, z) of a (x, y, z, _) register: exactly twelve bytes.
@@ -88,16 +118,10 @@ __attribute__((target("avx2"))) inline __m256d squaredLength(__m128 x, __m128 y,
 // spring takes the scalar path, which keeps that slot's previous direction.
 __attribute__((target("avx2"))) inline void evaluateInteriorNodeAvx2(int nodeRow, int nodeColumn) {
     ClothNode& node = clothGrid[nodeRow][nodeColumn];
-    const ClothNode* above = &clothGrid[nodeRow - 1][nodeColumn];
-    const ClothNode* level = &clothGrid[nodeRow][nodeColumn];
-    const ClothNode* below = &clothGrid[nodeRow + 1][nodeColumn];
-    __m128 x0, y0, z0, x1, y1, z1;
-    loadPositions(above - 1, above, above + 1, level - 1, x0, y0, z0);  // slots 0..3
-    loadPositions(level + 1, below - 1, below, below + 1, x1, y1, z1);  // slots 4..7
-
-    const __m256 neighbourX = _mm256_set_m128(x1, x0);
-    const __m256 neighbourY = _mm256_set_m128(y1, y0);
-    const __m256 neighbourZ = _mm256_set_m128(z1, z0);
+    const int index = nodeRow * gridSize + nodeColumn;
+    const __m256 neighbourX = neighbourCoordinates(positionPlanes[0], index);
+    const __m256 neighbourY = neighbourCoordinates(positionPlanes[1], index);
+    const __m256 neighbourZ = neighbourCoordinates(positionPlanes[2], index);
 
     // node - neighbour, per axis.
     const ClothVector p = node.position;
@@ -132,8 +156,8 @@ __attribute__((target("avx2"))) inline void evaluateInteriorNodeAvx2(int nodeRow
     const __m256 forceY = _mm256_mul_ps(_mm256_mul_ps(negativeStiffness, directionY), compression);
     const __m256 forceZ = _mm256_mul_ps(_mm256_mul_ps(negativeStiffness, directionZ), compression);
 
+    storeInterleaved(node.springDirection, directionX, directionY, directionZ);
     __m128 forces[maxSlots];
-    storeSlotVectors(node.springDirection, directionX, directionY, directionZ, forces);
     storeSlotVectors(node.springForce, forceX, forceY, forceZ, forces);
 
     // springForceSum += springForce[k], k ascending: x, y and z each keep
@@ -159,6 +183,7 @@ void accumulateInteriorSpringsScalar() {
 #ifdef DRAPE_HAS_AVX2_BUILD
 
 __attribute__((target("avx2"))) void accumulateInteriorSpringsAvx2() {
+    fillPositionPlanes();
     for (column = interiorRegion.firstColumn; column <= interiorRegion.lastColumn; ++column) {
         for (row = interiorRegion.firstRow; row <= interiorRegion.lastRow; ++row) {
             evaluateInteriorNodeAvx2(row, column);

@@ -42,11 +42,22 @@ void accumulateSpringForces() {
 }
 
 void copyBackNextGrid() {
-    // One block copy of the whole grid, then the sums: the same records as
-    // copying node by node, at the speed of a plain memory copy.
-    std::memcpy(clothGrid, nextGrid, sizeof clothGrid);
-    for (row = 0; row <= gridLast; ++row) {
-        for (column = 0; column <= gridLast; ++column) clothGrid[row][column].springForceSum = {0, 0, 0};
+    if constexpr (everyNodeStepsEachFrame) {
+        // The grids differ in the positions alone: copy those.
+        for (row = 0; row <= gridLast; ++row) {
+            for (column = 0; column <= gridLast; ++column) {
+                ClothNode& node = clothGrid[row][column];
+                node.position = nextGrid[row][column].position;
+                node.springForceSum = {0, 0, 0};
+            }
+        }
+    } else {
+        // One block copy of the whole grid, then the sums: the same records
+        // as copying node by node, at the speed of a plain memory copy.
+        std::memcpy(clothGrid, nextGrid, sizeof clothGrid);
+        for (row = 0; row <= gridLast; ++row) {
+            for (column = 0; column <= gridLast; ++column) clothGrid[row][column].springForceSum = {0, 0, 0};
+        }
     }
 }
 

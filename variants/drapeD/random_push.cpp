@@ -22,7 +22,7 @@ void integrateNodes() {
             sumNetForce(node);
             node.netForce.z += frameJitter;
             accelerate(node, 25 * spacing);
-            moveInto(nextGrid[row][column], node);
         }
     }
+    moveGridInto(nextGrid, clothGrid);
 }
