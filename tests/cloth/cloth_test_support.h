@@ -1,5 +1,8 @@
 #pragma once
-// Helpers shared by the simulation tests.
+// Helpers shared by the simulation tests of every program, each compiled
+// against that program's parameters.
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
@@ -19,12 +22,16 @@ inline bool isFinite(const ClothVector& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-// True when every position and velocity of clothGrid is finite.
-inline bool clothIsFinite() {
-    for (const auto& gridRow : clothGrid) {
-        for (const ClothNode& node : gridRow) {
-            if (!isFinite(node.position) || !isFinite(node.velocity)) return false;
+// Position, velocity and the force fields of every node are finite; the
+// first node that is not is named.
+inline ::testing::AssertionResult clothIsFinite() {
+    for (int r = 0; r < gridSize; ++r) {
+        for (int c = 0; c < gridSize; ++c) {
+            const ClothNode& node = clothGrid[r][c];
+            if (!isFinite(node.position) || !isFinite(node.velocity) || !isFinite(node.netForce)) {
+                return ::testing::AssertionFailure() << "node (" << r << ", " << c << ") is not finite";
+            }
         }
     }
-    return true;
+    return ::testing::AssertionSuccess();
 }

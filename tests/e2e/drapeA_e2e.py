@@ -4,19 +4,13 @@ fullscreen toggle, minimising, and the ways the program ends.
 Usage: drapeA_e2e.py --program PATH --close-tool PATH SCENARIO
 """
 
-import argparse
 import os
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from drape_harness import (START_QUESTION, DrapeSession, HarnessError,  # noqa: E402
-                           is_lit)
-
-
-def check(condition, message):
-    if not condition:
-        raise HarnessError(message)
+from drape_harness import (START_QUESTION, DrapeSession, HarnessError, check,  # noqa: E402
+                           expect_clean_exit, is_lit, open_window, run_scenario_from_command_line)
 
 
 def is_ball_grey(r, g, b):
@@ -84,12 +78,7 @@ def wait_for_new_window(session, old_window, timeout=10.0):
 
 def windowed_keys_and_escape(args):
     with DrapeSession(args.program, args.close_tool) as session:
-        session.start()
-        session.answer_message_box(START_QUESTION, "Escape")
-        window = session.main_window()
-        check(session.window_geometry(window) == (0, 0, 640, 480),
-              "the window's client area is not 640 x 480 at the top left")
-        session.focus(window)
+        window = open_window(session, "Escape", "the window's client area is not 640 x 480 at the top left")
 
         # Frames are drawn: from inside the ball at start the view is all ball.
         inside = session.wait_for_frame()
@@ -145,18 +134,12 @@ def windowed_keys_and_escape(args):
             check(abs(x_turned - x_ahead) > 5, "Left did not turn the camera")
 
         session.hold("Escape", 0.2)
-        status = session.wait_exit()
-        check(status == 0, "Escape ended the program with status %d\n%s" % (status, session.stderr_text()[-4000:]))
+        expect_clean_exit(session, "Escape")
 
 
 def fullscreen_minimise_and_close(args):
     with DrapeSession(args.program, args.close_tool) as session:
-        session.start()
-        session.answer_message_box(START_QUESTION, "Return")
-        window = session.main_window()
-        check(session.window_geometry(window) == (0, 0, 640, 480),
-              "the fullscreen window does not cover the 640 x 480 display")
-        session.focus(window)
+        window = open_window(session, "Return", "the fullscreen window does not cover the 640 x 480 display")
         session.wait_for_frame()
         put_ball_in_front(session)
 
@@ -176,8 +159,7 @@ def fullscreen_minimise_and_close(args):
         time.sleep(1.0)
         check(session.is_running(), "Escape was honoured while the window was minimised")
         session.restore(window)
-        status = session.wait_exit()
-        check(status == 0, "Escape after the restore ended the program with status %d\n%s" % (status, session.stderr_text()[-4000:]))
+        expect_clean_exit(session, "Escape after the restore")
 
     with DrapeSession(args.program, args.close_tool) as session:
         session.start()
@@ -185,8 +167,7 @@ def fullscreen_minimise_and_close(args):
         window = session.main_window()
         session.wait_for_frame()
         session.close_window(window)
-        status = session.wait_exit()
-        check(status == 0, "closing the window ended the program with status %d\n%s" % (status, session.stderr_text()[-4000:]))
+        expect_clean_exit(session, "closing the window")
 
 
 def refused_fullscreen(args):
@@ -199,8 +180,7 @@ def refused_fullscreen(args):
         check(session.window_geometry(window) == (0, 0, 640, 480),
               "the window instead of fullscreen is not 640 x 480")
         session.close_window(window)
-        status = session.wait_exit()
-        check(status == 0, "closing the window ended the program with status %d\n%s" % (status, session.stderr_text()[-4000:]))
+        expect_clean_exit(session, "closing the window")
 
     with DrapeSession(args.program, args.close_tool, screen="800x600x24") as session:
         session.start()
@@ -232,20 +212,5 @@ SCENARIOS = {
 }
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--close-tool", required=True)
-    parser.add_argument("scenario", choices=sorted(SCENARIOS))
-    args = parser.parse_args()
-    try:
-        SCENARIOS[args.scenario](args)
-    except HarnessError as failure:
-        print("FAILED: %s" % failure, file=sys.stderr)
-        return 1
-    print("passed: %s" % args.scenario)
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_scenario_from_command_line(SCENARIOS, options=["--close-tool"]))

@@ -9,6 +9,7 @@ can be driven this way: the program's path is the only thing that differs.
 Every process started here is ended by its own id when the session closes.
 """
 
+import argparse
 import os
 import re
 import signal
@@ -23,6 +24,11 @@ START_QUESTION = "Start FullScreen?"
 
 class HarnessError(AssertionError):
     pass
+
+
+def check(condition, message):
+    if not condition:
+        raise HarnessError(message)
 
 
 class Screenshot:
@@ -269,3 +275,47 @@ class DrapeSession:
                              check=True).stdout
         size = self.run("identify", "-format", "%w %h", png).split()
         return Screenshot(int(size[0]), int(size[1]), rgb)
+
+
+def open_window(session, answer, geometry_failure):
+    """Starts the program, answers its start question ("Escape" for a
+    window, "Return" for fullscreen) and gives its window the focus once its
+    client area is found to be 640 x 480 at the top left."""
+    session.start()
+    session.answer_message_box(START_QUESTION, answer)
+    window = session.main_window()
+    check(session.window_geometry(window) == (0, 0, 640, 480), geometry_failure)
+    session.focus(window)
+    return window
+
+
+def expect_clean_exit(session, cause):
+    """The program ends with status 0; otherwise the end of its standard
+    error goes into the failure."""
+    status = session.wait_exit()
+    check(status == 0, "%s ended the program with status %d\n%s"
+          % (cause, status, session.stderr_text()[-4000:]))
+
+
+def run_scenario_from_command_line(scenarios, options=(), scenario_option=None):
+    """The main program of an end-to-end script: --program PATH, each
+    required option of `options` (e.g. "--close-tool"), and the name of one
+    of `scenarios`, given by `scenario_option` or else as the positional
+    argument. The scenario is called with the parsed arguments; one line
+    says how it went, and the exit status is 0 only when it passed."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    for option in options:
+        parser.add_argument(option, required=True)
+    if scenario_option is None:
+        parser.add_argument("scenario", choices=sorted(scenarios))
+    else:
+        parser.add_argument(scenario_option, dest="scenario", required=True, choices=sorted(scenarios))
+    args = parser.parse_args()
+    try:
+        scenarios[args.scenario](args)
+    except HarnessError as failure:
+        print("FAILED: %s" % failure, file=sys.stderr)
+        return 1
+    print("passed: %s" % args.scenario)
+    return 0

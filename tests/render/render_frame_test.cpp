@@ -7,73 +7,21 @@
 #include <vector>
 
 #include "cloth/ball.h"
-#include "cloth/cloth_state.h"
-#include "render/camera.h"
-#include "render/render_frame.h"
-#include "render/scene_setup.h"
-#include "tests/render/gl_fixture.h"
+#include "tests/render/frame_fixture.h"
 
 namespace {
 
-struct CameraPose {
-    float pitch;
-    float yaw;
-    ClothVector offset;
-};
-
-// A fresh context and a program just started: camera and ball at their start
-// values, pinning on, the cloth at rest and the GL state set.
-class FrameTest : public GlTest {
+// drapeA's scene also has the ball, which every test starts at the eye.
+class FrameTest : public ProgramFrameTest {
 protected:
     void SetUp() override {
-        GlTest::SetUp();
-        if (HasFatalFailure()) return;
-        placeCamera({0, 0, {0, 0, 0}});
         ballPosition = {0, 0, 0};
-        pinEnabled = true;
-        ASSERT_TRUE(initScene());
+        ProgramFrameTest::SetUp();
     }
 
     void TearDown() override {
-        pinEnabled = true;
-        GlTest::TearDown();
-    }
-
-    static void placeCamera(const CameraPose& pose) {
-        cameraPitch = pose.pitch;
-        cameraYaw = pose.yaw;
-        cameraOffset = pose.offset;
-    }
-
-    // The modelview matrix of the camera, as the frame begins it.
-    static void loadCameraTransform() {
-        glLoadIdentity();
-        glRotatef(cameraPitch, 1, 0, 0);
-        glRotatef(cameraYaw, 0, 1, 0);
-        glTranslatef(cameraOffset.x, cameraOffset.y, cameraOffset.z);
-    }
-
-    // The pixel where the scene point lands after the frame just drawn.
-    static Rgb pixelOf(double x, double y, double z) {
-        loadCameraTransform();
-        int wx = 0;
-        int wy = 0;
-        EXPECT_TRUE(projectToWindow(x, y, z, wx, wy)) << "(" << x << ", " << y << ", " << z << ") off screen";
-        return readPixel(wx, wy);
-    }
-
-    // Any pixel lit within `radius` of where the scene point lands.
-    static bool anyLitNear(double x, double y, double z, int radius) {
-        loadCameraTransform();
-        int wx = 0;
-        int wy = 0;
-        if (!projectToWindow(x, y, z, wx, wy)) return false;
-        for (int dy = -radius; dy <= radius; ++dy) {
-            for (int dx = -radius; dx <= radius; ++dx) {
-                if (!isBlack(readPixel(wx + dx, wy + dy))) return true;
-            }
-        }
-        return false;
+        ballPosition = {0, 0, 0};
+        ProgramFrameTest::TearDown();
     }
 
     static int whitePixelCount() {
@@ -125,44 +73,8 @@ TEST_F(FrameTest, CentreCubeIsFilledOnlyInTheFirstFrameOfEachContext) {
 }
 
 TEST_F(FrameTest, FrameLeavesOutlinesRedAndTheMarkerCubeTranslation) {
-    const CameraPose poses[] = {
-        {0, 0, {0, 0, 0}},
-        {30, -45, {1, 2, 3}},
-        {-90, 400.5f, {-5, 0.5f, 7}},
-    };
-    for (const CameraPose& pose : poses) {
-        placeCamera(pose);
-        for (int frame = 0; frame < 2; ++frame) {
-            renderFrame();
-            SCOPED_TRACE(::testing::Message() << "pitch " << pose.pitch << " yaw " << pose.yaw << " frame " << frame);
-            GLint polygonMode[2] = {0, 0};
-            glGetIntegerv(GL_POLYGON_MODE, polygonMode);
-            EXPECT_EQ(polygonMode[0], GL_LINE);
-            EXPECT_EQ(polygonMode[1], GL_LINE);
-
-            GLfloat colour[4] = {0, 0, 0, 0};
-            glGetFloatv(GL_CURRENT_COLOR, colour);
-            EXPECT_EQ(colour[0], 1.0f);
-            EXPECT_EQ(colour[1], 0.0f);
-            EXPECT_EQ(colour[2], 0.0f);
-            EXPECT_EQ(colour[3], 1.0f);
-
-            GLint depth = 0;
-            glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
-            EXPECT_EQ(depth, 1);
-            GLfloat left[16];
-            glGetFloatv(GL_MODELVIEW_MATRIX, left);
-            loadCameraTransform();
-            glTranslatef(0, -22 * spacing, 0);
-            GLfloat expected[16];
-            glGetFloatv(GL_MODELVIEW_MATRIX, expected);
-            for (int i = 0; i < 16; ++i) EXPECT_EQ(left[i], expected[i]) << "element " << i;
-
-            EXPECT_EQ(row, gridSize);
-            EXPECT_EQ(column, gridSize);
-            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        }
-    }
+    expectStateLeftByEveryFrame({{0, 0, {0, 0, 0}}, {30, -45, {1, 2, 3}}, {-90, 400.5f, {-5, 0.5f, 7}}},
+                                {GL_LINE, GL_LINE, -22 * spacing, true});
 }
 
 TEST_F(FrameTest, TableTopCornersCarryTheirFourColours) {
@@ -172,30 +84,15 @@ TEST_F(FrameTest, TableTopCornersCarryTheirFourColours) {
     placeCamera({90, 0, {0, -6, 9}});
     moveWholeCloth(0, 100, 0);
     ballPosition = {0, 100, 0};
-    struct Corner {
-        double x, z;
-        int r, g, b;
-    };
     // A little inside each corner, whose colour dominates there.
-    const Corner corners[] = {
+    const TableCorner corners[] = {
         {-2.15, -6.85, 255, 0, 0},
         {2.15, -6.85, 0, 255, 0},
         {2.15, -11.15, 0, 0, 255},
         {-2.15, -11.15, 255, 255, 255},
     };
-    for (int frame = 0; frame < 2; ++frame) {
-        renderFrame();
-        for (const Corner& c : corners) {
-            const Rgb seen = pixelOf(c.x, 0, c.z);
-            SCOPED_TRACE(::testing::Message() << "frame " << frame << " corner " << c.x << ", " << c.z);
-            EXPECT_NEAR(seen.r, c.r, 24);
-            EXPECT_NEAR(seen.g, c.g, 24);
-            EXPECT_NEAR(seen.b, c.b, 24);
-        }
-        // Nothing beyond the table's edge.
-        EXPECT_TRUE(isBlack(pixelOf(-2.4, 0, -9.5)));
-        EXPECT_TRUE(isBlack(pixelOf(0, 0, -6.6)));
-    }
+    const TablePoint beyondEdges[] = {{-2.4, -9.5}, {0, -6.6}};
+    expectTableTopInEveryFrame(corners, beyondEdges);
 }
 
 TEST_F(FrameTest, BallIsDrawnWhereverBallPositionIs) {

@@ -1,11 +1,11 @@
 // drapeB's frame on real GL: unlit, the fixed sphere at (0, 0, -5), the cloth
 // drawn 12 below where it is simulated.
 
-#include "frame_fixture.h"
+#include "tests/render/frame_fixture.h"
 
 namespace {
 
-using DrapeBFrame = VariantFrameTest;
+using DrapeBFrame = ProgramFrameTest;
 
 TEST_F(DrapeBFrame, SceneIsUnlit) {
     expectUnlitLight();
@@ -14,15 +14,7 @@ TEST_F(DrapeBFrame, SceneIsUnlit) {
 }
 
 TEST_F(DrapeBFrame, FrameLeavesOutlinesRedAndTheMarkerCubeTranslation) {
-    const CameraPose poses[] = {{0, 0, {0, 0, 0}}, {30, -45, {1, 2, 3}}};
-    for (const CameraPose& pose : poses) {
-        placeCamera(pose);
-        for (int frame = 0; frame < 2; ++frame) {
-            SCOPED_TRACE(::testing::Message() << "pitch " << pose.pitch << " frame " << frame);
-            renderFrame();
-            expectStateLeftByFrame(GL_LINE, GL_LINE, -12 * spacing);
-        }
-    }
+    expectStateLeftByEveryFrame({{0, 0, {0, 0, 0}}, {30, -45, {1, 2, 3}}}, {GL_LINE, GL_LINE, -12 * spacing, false});
 }
 
 // Seen from the start camera the sphere fills the middle of the picture in
@@ -43,11 +35,11 @@ TEST_F(DrapeBFrame, SphereIsSolidRedAtItsPlace) {
 TEST_F(DrapeBFrame, ClothIsDrawnTwelveLower) {
     placeCamera({90, 0, {0, -10, 5.1f}});
     renderFrame();
-    for (const GridIndex node : {GridIndex{12, 12}, GridIndex{3, 20}, GridIndex{20, 3}}) {
+    expectWhiteLinesThroughNodes(12.0);
+    for (const GridIndex& node : sampleNodes) {
         const ClothVector p = clothGrid[node.row][node.column].position;
         SCOPED_TRACE(::testing::Message() << "node " << node.row << ", " << node.column);
         EXPECT_NEAR(p.y, 14.5, 0.001);
-        EXPECT_TRUE(colourNear(p.x, p.y - 12.0, p.z, 1, 255, 255, 255));
         const Rgb cell = pixelOf(p.x + 0.1, p.y - 12.0, p.z + 0.1);
         EXPECT_TRUE(isBlack(cell) || (cell.r == 255 && cell.g == 0 && cell.b == 0));
     }

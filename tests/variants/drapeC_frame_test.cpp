@@ -1,11 +1,11 @@
 // drapeC's frame on real GL: unlit, front faces outlined and back faces
 // filled, a red cube on every node and the red marker cube.
 
-#include "frame_fixture.h"
+#include "tests/render/frame_fixture.h"
 
 namespace {
 
-using DrapeCFrame = VariantFrameTest;
+using DrapeCFrame = ProgramFrameTest;
 
 TEST_F(DrapeCFrame, InitSceneOutlinesFrontFacesUnlit) {
     expectUnlitLight();
@@ -16,15 +16,7 @@ TEST_F(DrapeCFrame, InitSceneOutlinesFrontFacesUnlit) {
 }
 
 TEST_F(DrapeCFrame, FrameLeavesFrontOutlinesBackFillRed) {
-    const CameraPose poses[] = {{0, 0, {0, 0, 0}}, {-20, 70, {1, -1, 2}}};
-    for (const CameraPose& pose : poses) {
-        placeCamera(pose);
-        for (int frame = 0; frame < 2; ++frame) {
-            SCOPED_TRACE(::testing::Message() << "yaw " << pose.yaw << " frame " << frame);
-            renderFrame();
-            expectStateLeftByFrame(GL_LINE, GL_FILL, -7 * spacing);
-        }
-    }
+    expectStateLeftByEveryFrame({{0, 0, {0, 0, 0}}, {-20, 70, {1, -1, 2}}}, {GL_LINE, GL_FILL, -7 * spacing, false});
 }
 
 // The sheet's quads wind counter-clockwise seen from +z: from the start

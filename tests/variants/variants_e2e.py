@@ -4,18 +4,14 @@ see the program's own scene drawn, end with Escape.
 Usage: variants_e2e.py --program PATH --scene sphere|curtain|push
 """
 
-import argparse
+import functools
 import os
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from drape_harness import START_QUESTION, DrapeSession, HarnessError, is_white  # noqa: E402
-
-
-def check(condition, message):
-    if not condition:
-        raise HarnessError(message)
+from drape_harness import (DrapeSession, check, expect_clean_exit, is_white,  # noqa: E402
+                           open_window, run_scenario_from_command_line)
 
 
 def is_red(r, g, b):
@@ -55,38 +51,19 @@ def push(session):
     check(front.count(is_white) > 1000, "the cloth and the room are not drawn")
 
 
-SCENES = {"sphere": sphere, "curtain": curtain, "push": push}
-
-
-def start_and_escape(args):
+def start_and_escape(scene, args):
     with DrapeSession(args.program, None) as session:
-        session.start()
-        session.answer_message_box(START_QUESTION, "Escape")
-        window = session.main_window()
-        check(session.window_geometry(window) == (0, 0, 640, 480),
-              "the window's client area is not 640 x 480 at the top left")
-        session.focus(window)
+        open_window(session, "Escape", "the window's client area is not 640 x 480 at the top left")
         time.sleep(0.3)
-        SCENES[args.scene](session)
+        scene(session)
         check(session.is_running(), "the program ended by itself")
         session.hold("Escape", 0.2)
-        status = session.wait_exit()
-        check(status == 0, "Escape ended the program with status %d\n%s" % (status, session.stderr_text()[-4000:]))
+        expect_clean_exit(session, "Escape")
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--scene", required=True, choices=sorted(SCENES))
-    args = parser.parse_args()
-    try:
-        start_and_escape(args)
-    except HarnessError as failure:
-        print("FAILED: %s" % failure, file=sys.stderr)
-        return 1
-    print("passed: %s" % args.scene)
-    return 0
+SCENES = {name: functools.partial(start_and_escape, scene)
+          for name, scene in (("sphere", sphere), ("curtain", curtain), ("push", push))}
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_scenario_from_command_line(SCENES, scenario_option="--scene"))
