@@ -80,21 +80,29 @@ void frameOverDrawing(benchmark::State& state) {
     GlWindow window{};
     if (!openScene(state, window)) return;
     Clock::duration frameTime{}, drawingTime{};
+    // Blocks of frames rather than single ones: the renderer keeps work in
+    // flight across frames, and a lone frame of one kind would pay for the
+    // other's.
+    constexpr int framesPerBlock = 8;
     for (auto _ : state) {
         const auto start = Clock::now();
-        renderFrame();
-        SDL_GL_SwapWindow(window.window);
+        for (int frame = 0; frame < framesPerBlock; ++frame) {
+            renderFrame();
+            SDL_GL_SwapWindow(window.window);
+        }
         glFinish();
         const auto middle = Clock::now();
-        glOnlyFrame();
-        SDL_GL_SwapWindow(window.window);
+        for (int frame = 0; frame < framesPerBlock; ++frame) {
+            glOnlyFrame();
+            SDL_GL_SwapWindow(window.window);
+        }
         glFinish();
         const auto end = Clock::now();
         frameTime += middle - start;
         drawingTime += end - middle;
     }
     closeGlWindow(window);
-    const double frames = static_cast<double>(state.iterations());
+    const double frames = static_cast<double>(state.iterations()) * framesPerBlock;
     state.counters["frame_us"] = std::chrono::duration<double, std::micro>(frameTime).count() / frames;
     state.counters["gl_only_us"] = std::chrono::duration<double, std::micro>(drawingTime).count() / frames;
     state.counters["frame/gl_only"] =
