@@ -310,7 +310,11 @@ PlatformWindow platformCreateWindow(const char*, const char* title, PlatformWind
         SDL_SetWindowDisplayMode(window, &fullscreenDisplayMode);
     }
     programWindow = window;
-    programWindowMinimised = false;
+    // Born hidden, so counted as minimised: showing it then tells the program
+    // that it is active and how big it is, as a new window's activation does.
+    // Without that, a window rebuilt while the old one was minimised would
+    // never be counted active again and would draw nothing.
+    programWindowMinimised = true;
     pixelFormatSet = 0;
     SDL_DisableScreenSaver();
     return asPlatformWindow(window);

@@ -1,0 +1,18 @@
+// drapeC: a node at or below the floor, (spacing - 1) * -7 in double
+// precision, is frozen. Pinned nodes keep their x and y and are held at the
+// depth (spacing + 0.015) * -15 behind the sheet.
+
+#include "cloth/cloth_state.h"
+#include "tests/soak/soak_rules.h"
+
+bool soakNodeFrozen(int row, int column) {
+    return !((spacing - 1.0) * (-7.0) < nextGrid[row][column].position.y);
+}
+
+bool soakHasFrozenNodes() { return true; }
+
+ClothVector soakPinnedPositionAfterFrame(const ClothVector& before) {
+    return {before.x, before.y, static_cast<float>((spacing + 0.015) * (-15.0))};
+}
+
+bool soakSceneObjectsFinite() { return true; }
