@@ -13,6 +13,12 @@ function(drape_add_program name)
   add_library(${name}_cloth STATIC ${DRAPE_CLOTH_SHARED} ${arg_CLOTH})
   target_include_directories(${name}_cloth PUBLIC
     ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/${arg_PARAMETERS})
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64")
+    # Node records (336 bytes) are copied with vector moves rather than the
+    # string instruction GCC picks for that size, which stalls the loads that
+    # follow it in the step's node loops.
+    target_compile_options(${name}_cloth PRIVATE -mmemcpy-strategy=vector_loop:1024:noalign,libcall:-1:noalign)
+  endif()
 
   add_library(${name}_scene STATIC ${DRAPE_RENDER_SHARED} ${arg_RENDER})
   target_link_libraries(${name}_scene PUBLIC ${name}_cloth OpenGL::GL PkgConfig::GLU)

@@ -9,11 +9,13 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/install-deps.sh"
 cd "$here"
 cmake --preset bench >/dev/null
-cmake --build --preset bench
+log=$(mktemp)
+cmake --build --preset bench -j2 >"$log" 2>&1 || { cat "$log"; exit 1; }
+rm -f "$log"
 
 run() {
   "$@" --benchmark_repetitions=7 --benchmark_report_aggregates_only=true \
-       --benchmark_display_aggregates_only=true 2>&1 | grep -E '^(Run on|[a-zA-Z]+_median|Benchmark)' || true
+       --benchmark_display_aggregates_only=true 2>&1 | grep -E '^Run on|_median|^Benchmark' || true
 }
 for program in drapeA drapeB drapeC drapeD; do
   binary="build/bench/bench/bench_$program"
