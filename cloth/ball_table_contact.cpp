@@ -16,28 +16,39 @@ constexpr double contactDistanceSquared = 1.05;
 float nodeMass() { return 45 * spacing / 3; }
 
 // The open box under the table top: -2.35 < x < 2.35, -4.05 < y < 0.05,
-// -11.35 < z < -6.65, every bound strict.
-bool insideTableVolume(const ClothVector& p) {
-    return p.x + 0.1 > -45 * spacing / 4 && p.x < 45 * spacing / 4 + 0.1
-        && p.y > -4.05 && p.y < 0.05
-        && p.z + 0.1 > -225 * spacing / 4 && p.z < 0.1 - 135 * spacing / 4;
-}
+// -11.35 < z < -6.65, every bound strict. The bounds that follow spacing are
+// worked out once per step, each in the precision its comparison uses.
+struct TableVolume {
+    float lowX = -45 * spacing / 4;          // against x + 0.1
+    double highX = 45 * spacing / 4 + 0.1;
+    float lowZ = -225 * spacing / 4;         // against z + 0.1
+    double highZ = 0.1 - 135 * spacing / 4;
 
-float squaredDistanceToBall(const ClothVector& p) {
-    const double dx = p.x - ballPosition.x;
-    const double dy = p.y - ballPosition.y;
-    const double dz = p.z - ballPosition.z;
+    bool contains(const ClothVector& p) const {
+        return p.x + 0.1 > lowX && p.x < highX
+            && p.y > -4.05 && p.y < 0.05
+            && p.z + 0.1 > lowZ && p.z < highZ;
+    }
+};
+
+float squaredDistance(const ClothVector& p, const ClothVector& centre) {
+    const double dx = p.x - centre.x;
+    const double dy = p.y - centre.y;
+    const double dz = p.z - centre.z;
     return static_cast<float>(dx * dx + dy * dy + dz * dz);
 }
 
 }  // namespace
 
 void integrateNodes() {
+    const TableVolume table;
+    const ClothVector ball = ballPosition;
+    const float mass = nodeMass();
     for (row = 0; row <= gridLast; ++row) {
         for (column = 0; column <= gridLast; ++column) {
             ClothNode& node = clothGrid[row][column];
-            const float d2 = squaredDistanceToBall(node.position);
-            const bool contact = insideTableVolume(node.position) || d2 <= contactDistanceSquared;
+            const float d2 = squaredDistance(node.position, ball);
+            const bool contact = table.contains(node.position) || d2 <= contactDistanceSquared;
             if (contact) {
                 // Bounce: no force, gravity or damping this step.
                 node.velocity.x *= -1.0;
@@ -45,7 +56,7 @@ void integrateNodes() {
                 node.velocity.z *= -1.0;
             } else {
                 sumNetForce(node);
-                accelerate(node, nodeMass());
+                accelerate(node, mass);
             }
         }
     }
