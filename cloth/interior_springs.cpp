@@ -86,19 +86,25 @@ __attribute__((target("avx2"))) inline void storeVector(ClothVector* out, __m128
 }
 
 // Writes the eight slot vectors held as x, y and z lanes into `out` (eight
-// ClothVectors), and hands them back as (x, y, z, 0) rows.
+// ClothVectors), and hands them back as (x, y, z, 0) rows. One 4 x 4
+// transpose within each 128-bit half turns the lanes into rows k and k + 4,
+// side by side in one register.
 __attribute__((target("avx2"))) inline void storeSlotVectors(ClothVector* out, __m256 x, __m256 y, __m256 z,
                                                              __m128 rows[maxSlots]) {
-    for (int half = 0; half < 2; ++half) {
-        __m128 a = half ? _mm256_extractf128_ps(x, 1) : _mm256_castps256_ps128(x);
-        __m128 b = half ? _mm256_extractf128_ps(y, 1) : _mm256_castps256_ps128(y);
-        __m128 c = half ? _mm256_extractf128_ps(z, 1) : _mm256_castps256_ps128(z);
-        __m128 d = _mm_setzero_ps();
-        _MM_TRANSPOSE4_PS(a, b, c, d);
-        rows[4 * half + 0] = a;
-        rows[4 * half + 1] = b;
-        rows[4 * half + 2] = c;
-        rows[4 * half + 3] = d;
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 xyLow = _mm256_unpacklo_ps(x, y);      // x0 y0 x1 y1 | x4 y4 x5 y5
+    const __m256 xyHigh = _mm256_unpackhi_ps(x, y);     // x2 y2 x3 y3 | x6 y6 x7 y7
+    const __m256 zLow = _mm256_unpacklo_ps(z, zero);    // z0 0 z1 0   | z4 0 z5 0
+    const __m256 zHigh = _mm256_unpackhi_ps(z, zero);   // z2 0 z3 0   | z6 0 z7 0
+    const __m256 pairs[4] = {
+        _mm256_shuffle_ps(xyLow, zLow, _MM_SHUFFLE(1, 0, 1, 0)),    // rows 0 | 4
+        _mm256_shuffle_ps(xyLow, zLow, _MM_SHUFFLE(3, 2, 3, 2)),    // rows 1 | 5
+        _mm256_shuffle_ps(xyHigh, zHigh, _MM_SHUFFLE(1, 0, 1, 0)),  // rows 2 | 6
+        _mm256_shuffle_ps(xyHigh, zHigh, _MM_SHUFFLE(3, 2, 3, 2)),  // rows 3 | 7
+    };
+    for (int k = 0; k < 4; ++k) {
+        rows[k] = _mm256_castps256_ps128(pairs[k]);
+        rows[k + 4] = _mm256_extractf128_ps(pairs[k], 1);
     }
     // Sixteen-byte stores in ascending order: each one's fourth float is
     // overwritten by the next; the last slot gets exactly twelve bytes.
