@@ -126,12 +126,19 @@ def windowed_keys_and_escape(args):
         session.hold("s", 0.2)
         _, _, size_far = ball_extent(session.screenshot(), "after S")
         check(size_far < 0.8 * size_near, "S did not take the camera back")
+        # Short holds until the view has turned: a slow build (the sanitizers)
+        # may draw only a frame or two in one hold, a fast one many.
         x_ahead, _, _ = ball_extent(session.screenshot(), "before Left")
-        session.hold("Left", 0.05)
-        turned = session.screenshot()
-        if turned.count(is_ball_grey, step=2) > 20:
+        for _ in range(20):
+            session.hold("Left", 0.05)
+            turned = session.screenshot()
+            if turned.count(is_ball_grey, step=2) <= 20:
+                break  # turned the ball out of view
             x_turned, _, _ = ball_extent(turned, "after Left")
-            check(abs(x_turned - x_ahead) > 5, "Left did not turn the camera")
+            if abs(x_turned - x_ahead) > 5:
+                break
+        else:
+            check(False, "Left did not turn the camera")
 
         session.hold("Escape", 0.2)
         expect_clean_exit(session, "Escape")
