@@ -76,10 +76,3 @@ inline void forEachNodeRowsOuter(const GridRegion& region, Visit visitNode) {
     runCounter(row, region.firstRow, region.lastRow,
                [&] { runCounter(column, region.firstColumn, region.lastColumn, visitNode); });
 }
-
-// The same with columns outer and rows inner.
-template <typename Visit>
-inline void forEachNodeColumnsOuter(const GridRegion& region, Visit visitNode) {
-    runCounter(column, region.firstColumn, region.lastColumn,
-               [&] { runCounter(row, region.firstRow, region.lastRow, visitNode); });
-}
