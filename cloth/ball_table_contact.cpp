@@ -24,10 +24,12 @@ struct TableVolume {
     float lowZ = -225 * spacing / 4;         // against z + 0.1
     double highZ = 0.1 - 135 * spacing / 4;
 
+    // Every comparison is made, joined with & rather than &&: the same
+    // answer without a branch per bound for nodes at the table's edges.
     bool contains(const ClothVector& p) const {
-        return p.x + 0.1 > lowX && p.x < highX
-            && p.y > -4.05 && p.y < 0.05
-            && p.z + 0.1 > lowZ && p.z < highZ;
+        return (p.x + 0.1 > lowX) & (p.x < highX)
+             & (p.y > -4.05) & (p.y < 0.05)
+             & (p.z + 0.1 > lowZ) & (p.z < highZ);
     }
 };
 
@@ -44,22 +46,17 @@ void integrateNodes() {
     const TableVolume table;
     const ClothVector ball = ballPosition;
     const float mass = nodeMass();
-    for (row = 0; row <= gridLast; ++row) {
-        for (column = 0; column <= gridLast; ++column) {
-            ClothNode& node = clothGrid[row][column];
-            const float d2 = squaredDistance(node.position, ball);
-            const bool contact = table.contains(node.position) || d2 <= contactDistanceSquared;
-            if (contact) {
-                // Bounce: no force, gravity or damping this step.
-                node.velocity.x *= -1.0;
-                node.velocity.y *= -1.0;
-                node.velocity.z *= -1.0;
-            } else {
-                sumNetForce(node);
-                accelerate(node, mass);
-            }
+    stepEveryNodeInto(nextGrid, clothGrid, [&](ClothNode& node) {
+        const float d2 = squaredDistance(node.position, ball);
+        const bool contact = table.contains(node.position) | (d2 <= contactDistanceSquared);
+        if (contact) {
+            // Bounce: no force, gravity or damping this step.
+            node.velocity.x *= -1.0;
+            node.velocity.y *= -1.0;
+            node.velocity.z *= -1.0;
+        } else {
+            sumNetForce(node);
+            accelerate(node, mass);
         }
-    }
-    // Every node is stepped, so the whole grid goes to nextGrid at once.
-    moveGridInto(nextGrid, clothGrid);
+    });
 }

@@ -42,18 +42,23 @@ inline void moveInto(ClothNode& next, const ClothNode& node) {
     next.position = moved;
 }
 
-// moveInto for every node of the grid, for a program whose integrateNodes
-// steps them all: one block copy of the whole grid, then every position
-// moved. Leaves row and column at gridSize, like the node loops.
-template <int size>
-inline void moveGridInto(ClothNode (&next)[size][size], const ClothNode (&grid)[size][size]) {
-    std::memcpy(next, grid, sizeof next);
+// Phase 3 for a program that steps every node: stepNode(node) for each node
+// of clothGrid, rows outer and columns inner, then each row copied into
+// nextGrid and moved by its velocities. A row goes over while it is still in
+// the cache from being stepped, as one block copy. Leaves row and column at
+// gridSize, like the node loops.
+template <int size, typename StepNode>
+inline void stepEveryNodeInto(ClothNode (&next)[size][size], ClothNode (&grid)[size][size], StepNode stepNode) {
     for (row = 0; row < size; ++row) {
-        for (column = 0; column < size; ++column) {
-            ClothNode& moved = next[row][column];
-            moved.position.x += moved.velocity.x;
-            moved.position.y += moved.velocity.y;
-            moved.position.z += moved.velocity.z;
+        for (column = 0; column < size; ++column) stepNode(grid[row][column]);
+        std::memcpy(next[row], grid[row], sizeof next[row]);
+        // The moved positions are worked out from the row just stepped rather
+        // than read back from the copy, which may still be on its way.
+        for (int c = 0; c < size; ++c) {
+            const ClothNode& node = grid[row][c];
+            next[row][c].position = {node.position.x + node.velocity.x,
+                                     node.position.y + node.velocity.y,
+                                     node.position.z + node.velocity.z};
         }
     }
 }

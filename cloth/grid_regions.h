@@ -55,6 +55,23 @@ inline void forEachNeighbour(const GridRegion& region, Visit visitNeighbour) {
     }
 }
 
+// The neighbour offsets of a region's nodes, in slot order: what
+// forEachNeighbour visits, as a list.
+struct RegionSlots {
+    int count = 0;
+    GridIndex offsets[maxSlots] = {};
+};
+
+constexpr RegionSlots slotsOf(const GridRegion& region) {
+    RegionSlots slots;
+    for (int dr = lowestOffset(region.firstRow); dr <= highestOffset(region.lastRow); ++dr) {
+        for (int dc = lowestOffset(region.firstColumn); dc <= highestOffset(region.lastColumn); ++dc) {
+            if (dr != 0 || dc != 0) slots.offsets[slots.count++] = {dr, dc};
+        }
+    }
+    return slots;
+}
+
 // Runs `counter` over first..last, calling body() for each value. A region
 // one node wide along this axis (an edge or a corner) sets the counter to that
 // node rather than looping, so the counter stays there afterwards: the corner

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "cloth/cloth_node.h"
+#include "cloth/grid_regions.h"
 #include "cloth/parameters.h"
 
 // Distance between two nodes: the squares and the root in double precision,
@@ -50,3 +51,8 @@ inline void evaluateSpring(ClothNode& node, const ClothNode& neighbour, int k) {
 // neighbour at (row + rowOffset, column + columnOffset), slot slotCount.
 // Changes no counter.
 void springKernel();
+
+// Every spring of node (row, column) of `region` through springKernel, slot
+// by slot, then the node's force sum. Leaves slotCount at the node's number
+// of slots and rowOffset and columnOffset as forEachNeighbour does.
+void evaluateRegionNode(const GridRegion& region);

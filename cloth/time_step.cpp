@@ -4,40 +4,14 @@
 
 #include "cloth/cloth_state.h"
 #include "cloth/grid_regions.h"
-#include "cloth/interior_springs.h"
+#include "cloth/spring_passes.h"
 #include "cloth/spring_kernel.h"
 
-namespace {
-
-// Adds the forces of the node's first `count` slots to its force sum, slot by
-// slot in ascending order.
-inline void sumSpringForces(ClothNode& node, int count) {
-    for (int k = 0; k < count; ++k) {
-        node.springForceSum.x += node.springForce[k].x;
-        node.springForceSum.y += node.springForce[k].y;
-        node.springForceSum.z += node.springForce[k].z;
-    }
-}
-
-inline void evaluateNodeSprings(const GridRegion& region) {
-    slotCount = 0;
-    ClothNode& node = clothGrid[row][column];
-    forEachNeighbour(region, [&node] {
-        // springKernel(), with the node looked up once rather than per slot.
-        evaluateSpring(node, clothGrid[row + rowOffset][column + columnOffset], slotCount);
-        ++slotCount;
-    });
-}
-
-}  // namespace
-
 void accumulateSpringForces() {
-    accumulateInteriorSprings();
-    for (const GridRegion& region : borderRegions) {
-        forEachNodeRowsOuter(region, [&region] {
-            evaluateNodeSprings(region);
-            sumSpringForces(clothGrid[row][column], slotCount);
-        });
+    accumulateInteriorAndEdges();
+    for (int corner = 4; corner < 8; ++corner) {
+        const GridRegion& region = borderRegions[corner];
+        forEachNodeRowsOuter(region, [&region] { evaluateRegionNode(region); });
     }
 }
 

@@ -16,13 +16,9 @@ float drawFrameJitter() {
 void integrateNodes() {
     // One push for the whole sheet: it sways, it does not crumple.
     const float frameJitter = drawFrameJitter();
-    for (row = 0; row <= gridLast; ++row) {
-        for (column = 0; column <= gridLast; ++column) {
-            ClothNode& node = clothGrid[row][column];
-            sumNetForce(node);
-            node.netForce.z += frameJitter;
-            accelerate(node, 25 * spacing);
-        }
-    }
-    moveGridInto(nextGrid, clothGrid);
+    stepEveryNodeInto(nextGrid, clothGrid, [frameJitter](ClothNode& node) {
+        sumNetForce(node);
+        node.netForce.z += frameJitter;
+        accelerate(node, 25 * spacing);
+    });
 }

@@ -1,0 +1,509 @@
+#include "cloth/spring_passes.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "cloth/cloth_state.h"
+#include "cloth/grid_regions.h"
+#include "cloth/spring_kernel.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define DRAPE_HAS_AVX2_BUILD 1
+#endif
+
+namespace {
+
+// The regions these passes cover, in pass order: the interior, then the
+// columns 0 and gridLast and the rows 0 and gridLast.
+constexpr GridRegion interiorAndEdges[5] = {
+    interiorRegion, borderRegions[0], borderRegions[1], borderRegions[2], borderRegions[3],
+};
+
+#ifdef DRAPE_HAS_AVX2_BUILD
+// Sets the shared counters to what the scalar pass over `region` leaves in them.
+void leaveCountersAfter(const GridRegion& region) {
+    const auto after = [](int first, int last) { return first == last ? first : last + 1; };
+    row = after(region.firstRow, region.lastRow);
+    column = after(region.firstColumn, region.lastColumn);
+    rowOffset = highestOffset(region.lastRow) + 1;
+    columnOffset = highestOffset(region.lastColumn) + 1;
+    slotCount = slotsOf(region).count;
+}
+#endif
+
+}  // namespace
+
+void accumulateInteriorAndEdgesScalar() {
+    for (const GridRegion& region : interiorAndEdges) {
+        forEachNodeRowsOuter(region, [&region] { evaluateRegionNode(region); });
+    }
+}
+
+#ifdef DRAPE_HAS_AVX2_BUILD
+
+namespace {
+
+// The vector build works on eight nodes of a region at once, one node in
+// each lane of an AVX register: every slot's spring is evaluated for the
+// eight nodes side by side, then the results are turned round into the eight
+// records. Across nodes, a neighbour's coordinates are one load, and turning
+// the results round costs far fewer shuffles than gathering eight different
+// neighbours into the lanes of one node would.
+constexpr int lanes = 8;
+
+// Every node's position as three planes of floats, x, y and z, in grid order,
+// copied from clothGrid at the start of each pass. The padding lets the lanes
+// of a row's last group run past the grid's last node.
+constexpr int planeSize = gridSize * gridSize + 2 * lanes;
+alignas(32) float positionPlanes[3][planeSize];
+
+void fillPositionPlanes() {
+    const ClothNode* node = &clothGrid[0][0];
+    for (int i = 0; i < gridSize * gridSize; ++i) {
+        positionPlanes[0][i] = node[i].position.x;
+        positionPlanes[1][i] = node[i].position.y;
+        positionPlanes[2][i] = node[i].position.z;
+    }
+}
+
+// A group's results, one row of eight lanes for each record float the pass
+// writes. Row j of a field is that field's float j in each of the eight nodes.
+struct GroupResults {
+    alignas(32) float springForce[3 * maxSlots][lanes];  // x, y, z of slot 0, then of slot 1, ...
+    alignas(32) float springDirection[3 * maxSlots][lanes];
+    alignas(32) float currentLength[maxSlots][lanes];
+    alignas(32) float compression[maxSlots][lanes];
+};
+
+// A 4 x 4 transpose within each 128-bit half: float i of register j goes to
+// float j of register i, in the low halves and in the high halves.
+__attribute__((target("avx2"))) inline void transposeHalves(__m256& a, __m256& b, __m256& c, __m256& d) {
+    const __m256d ab0 = _mm256_castps_pd(_mm256_unpacklo_ps(a, b));  // a0 b0 a1 b1
+    const __m256d ab2 = _mm256_castps_pd(_mm256_unpackhi_ps(a, b));  // a2 b2 a3 b3
+    const __m256d cd0 = _mm256_castps_pd(_mm256_unpacklo_ps(c, d));  // c0 d0 c1 d1
+    const __m256d cd2 = _mm256_castps_pd(_mm256_unpackhi_ps(c, d));  // c2 d2 c3 d3
+    a = _mm256_castpd_ps(_mm256_unpacklo_pd(ab0, cd0));  // a0 b0 c0 d0
+    b = _mm256_castpd_ps(_mm256_unpackhi_pd(ab0, cd0));  // a1 b1 c1 d1
+    c = _mm256_castpd_ps(_mm256_unpacklo_pd(ab2, cd2));  // a2 b2 c2 d2
+    d = _mm256_castpd_ps(_mm256_unpackhi_pd(ab2, cd2));  // a3 b3 c3 d3
+}
+
+// Two four-float runs side by side in one register.
+__attribute__((target("avx2"))) inline __m256 loadHalves(const float* low, const float* high) {
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(low)), _mm_loadu_ps(high), 1);
+}
+
+inline float* recordFloats(ClothNode* node, std::size_t offset) {
+    return reinterpret_cast<float*>(node) + offset / sizeof(float);
+}
+
+// Writes eight rows of eight lanes (rows[j][n]) into the first `floats` of
+// eight consecutive floats from `offset` in each of the group's first
+// `count` nodes: float j of nodes[n] is rows[j][n]. The halves of the rows
+// are paired as they are loaded, so one transpose within the halves
+// finishes the turn.
+__attribute__((target("avx2"))) inline void storeRows(const float* const rows[lanes], ClothNode* const nodes[lanes],
+                                                      int count, std::size_t offset, int floats) {
+    const __m256i firstFloats = _mm256_cmpgt_epi32(_mm256_set1_epi32(floats), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    for (int half = 0; half < 2; ++half) {
+        const int first = 4 * half;
+        __m256 v[4];
+        for (int j = 0; j < 4; ++j) v[j] = loadHalves(rows[j] + first, rows[j + 4] + first);
+        transposeHalves(v[0], v[1], v[2], v[3]);
+        for (int n = 0; n < 4 && first + n < count; ++n) {
+            float* out = recordFloats(nodes[first + n], offset);
+            if (floats == lanes) {
+                _mm256_storeu_ps(out, v[n]);
+            } else {
+                _mm256_maskstore_ps(out, firstFloats, v[n]);
+            }
+        }
+    }
+}
+
+// storeRows for eight rows that follow one another.
+__attribute__((target("avx2"))) inline void storeRows(const float (*rows)[lanes], ClothNode* const nodes[lanes],
+                                                      int count, std::size_t offset, int floats) {
+    const float* const pointers[lanes] = {rows[0], rows[1], rows[2], rows[3], rows[4], rows[5], rows[6], rows[7]};
+    storeRows(pointers, nodes, count, offset, floats);
+}
+
+// The reverse of storeRows for eight floats from `offset` in each of eight
+// nodes: register j holds float j of every node.
+__attribute__((target("avx2"))) inline void loadRows(ClothNode* const nodes[lanes], std::size_t offset,
+                                                     __m256 rows[lanes]) {
+    for (int half = 0; half < 2; ++half) {
+        const int first = 4 * half;
+        __m256* v = rows + first;
+        for (int n = 0; n < 4; ++n) {
+            v[n] = loadHalves(recordFloats(nodes[n], offset) + first, recordFloats(nodes[n + 4], offset) + first);
+        }
+        transposeHalves(v[0], v[1], v[2], v[3]);
+    }
+}
+
+// Stores the (x, y, z) of a (x, y, z, _) register: exactly twelve bytes.
+__attribute__((target("avx2"))) inline void storeVector(ClothVector* out, __m128 v) {
+    _mm_storel_pi(reinterpret_cast<__m64*>(&out->x), v);
+    _mm_store_ss(&out->z, _mm_movehl_ps(v, v));
+}
+
+// springForceSum of eight nodes as x, y and z registers.
+__attribute__((target("avx2"))) inline void loadForceSums(ClothNode* const nodes[lanes], __m256 sum[3]) {
+    __m256 v[4];
+    for (int n = 0; n < 4; ++n) v[n] = loadHalves(&nodes[n]->springForceSum.x, &nodes[n + 4]->springForceSum.x);
+    transposeHalves(v[0], v[1], v[2], v[3]);
+    for (int axis = 0; axis < 3; ++axis) sum[axis] = v[axis];
+}
+
+__attribute__((target("avx2"))) inline void storeForceSums(ClothNode* const nodes[lanes], int count, __m256 x,
+                                                           __m256 y, __m256 z) {
+    __m256 w = _mm256_setzero_ps();
+    transposeHalves(x, y, z, w);
+    const __m256 v[4] = {x, y, z, w};  // node n in the low half, node n + 4 in the high half
+    for (int n = 0; n < 4 && n < count; ++n) storeVector(&nodes[n]->springForceSum, _mm256_castps256_ps128(v[n]));
+    for (int n = 0; n < 4 && n + 4 < count; ++n) {
+        storeVector(&nodes[n + 4]->springForceSum, _mm256_extractf128_ps(v[n], 1));
+    }
+}
+
+// float(sqrt((x² + y²) + z²)), the squares and sums in double, for four springs.
+__attribute__((target("avx2"))) inline __m128 springLengths(__m128 x, __m128 y, __m128 z) {
+    const __m256d xd = _mm256_cvtps_pd(x), yd = _mm256_cvtps_pd(y), zd = _mm256_cvtps_pd(z);
+    const __m256d squared =
+        _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(xd, xd), _mm256_mul_pd(yd, yd)), _mm256_mul_pd(zd, zd));
+    return _mm256_cvtpd_ps(_mm256_sqrt_pd(squared));
+}
+
+// Where a group's eight lanes lie in the position planes. Along a row they
+// are consecutive floats; down a column, floats gridSize apart, gathered.
+// Lanes past the group's nodes read in bounds and their results are never
+// stored.
+template <bool alongRow>
+struct GroupLanes {
+    __m256i gatherIndices;  // down a column: lane n's float, n capped at the group's last node
+
+    __attribute__((target("avx2"))) explicit GroupLanes(int count) {
+        if constexpr (!alongRow) {
+            alignas(32) int indices[lanes];
+            for (int n = 0; n < lanes; ++n) indices[n] = (n < count ? n : count - 1) * gridSize;
+            gatherIndices = _mm256_load_si256(reinterpret_cast<const __m256i*>(indices));
+        }
+    }
+
+    // Half 0 or 1 of a register: lanes 0-3 or 4-7.
+    __attribute__((target("avx2"))) static __m128 half(__m256 v, int which) {
+        return which == 0 ? _mm256_castps256_ps128(v) : _mm256_extractf128_ps(v, 1);
+    }
+
+    __attribute__((target("avx2"))) __m256 load(const float* first) const {
+        if constexpr (alongRow) {
+            return _mm256_loadu_ps(first);
+        } else {
+            return _mm256_i32gather_ps(first, gatherIndices, sizeof(float));
+        }
+    }
+};
+
+// The nodes of `region` from `first` onwards, `count` of them (1 to 8), one
+// in each lane: along a row, or down a column for the regions one column
+// wide. Every lane performs evaluateSpring's operations in its precision and
+// order, so each result is what the scalar code stores. A group with a
+// zero-length spring goes node by node through the scalar code, which keeps
+// that slot's previous direction.
+template <GridRegion region>
+__attribute__((target("avx2"))) void evaluateGroup(GridIndex first, int count) {
+    constexpr RegionSlots slots = slotsOf(region);
+    constexpr bool alongRow = region.firstColumn != region.lastColumn;
+    const GridIndex step = alongRow ? GridIndex{0, 1} : GridIndex{1, 0};
+
+    ClothNode* nodes[lanes];
+    for (int n = 0; n < lanes; ++n) {
+        // Lanes past the group take its last node again and store nothing.
+        const int along = n < count ? n : count - 1;
+        nodes[n] = &clothGrid[first.row + along * step.row][first.column + along * step.column];
+    }
+    const int index = first.row * gridSize + first.column;
+    const float* const planes[3] = {positionPlanes[0] + index, positionPlanes[1] + index, positionPlanes[2] + index};
+    const GroupLanes<alongRow> groupLanes(count);
+
+    GroupResults results;
+    if constexpr (slots.count < maxSlots) results = {};  // rows past the last slot are read, not stored
+    __m256 position[3];
+    for (int axis = 0; axis < 3; ++axis) position[axis] = groupLanes.load(planes[axis]);
+    __m256 zeroLength = _mm256_setzero_ps();
+    for (int k = 0; k < slots.count; ++k) {
+        const int offset = slots.offsets[k].row * gridSize + slots.offsets[k].column;
+        __m256 neighbour[3], difference[3];
+        for (int axis = 0; axis < 3; ++axis) {
+            neighbour[axis] = groupLanes.load(planes[axis] + offset);
+            difference[axis] = _mm256_sub_ps(position[axis], neighbour[axis]);  // node - neighbour
+        }
+        // Length: squares, sums and root in double, four springs at a time.
+        __m128 lengths[2];
+        for (int half = 0; half < 2; ++half) {
+            __m128 halves[3];
+            for (int axis = 0; axis < 3; ++axis) halves[axis] = groupLanes.half(difference[axis], half);
+            lengths[half] = springLengths(halves[0], halves[1], halves[2]);
+        }
+        const __m256 length = _mm256_set_m128(lengths[1], lengths[0]);
+        _mm256_store_ps(results.currentLength[k], length);
+        zeroLength = _mm256_or_ps(zeroLength, _mm256_cmp_ps(length, _mm256_setzero_ps(), _CMP_EQ_OQ));
+        // Direction: (neighbour - node) / length. Subtracted afresh rather than
+        // negated: for equal coordinates the difference is +0, its negation -0.
+        for (int axis = 0; axis < 3; ++axis) {
+            const __m256 towards = _mm256_sub_ps(neighbour[axis], position[axis]);
+            _mm256_store_ps(results.springDirection[3 * k + axis], _mm256_div_ps(towards, length));
+        }
+    }
+    if ((_mm256_movemask_ps(zeroLength) & ((1 << count) - 1)) != 0) {
+        for (int n = 0; n < count; ++n) {
+            row = first.row + n * step.row;
+            column = first.column + n * step.column;
+            evaluateRegionNode(region);
+        }
+        return;
+    }
+
+    __m256 restLength[maxSlots];
+    loadRows(nodes, offsetof(ClothNode, restLength), restLength);
+    __m256 sum[3];
+    loadForceSums(nodes, sum);
+    const __m256 negativeStiffness = _mm256_set1_ps(-stiffness);
+    for (int k = 0; k < slots.count; ++k) {
+        const __m256 compression = _mm256_sub_ps(restLength[k], _mm256_load_ps(results.currentLength[k]));
+        _mm256_store_ps(results.compression[k], compression);
+        // springForce = (-stiffness * direction) * compression, added to the
+        // sum slot by slot in ascending order.
+        for (int axis = 0; axis < 3; ++axis) {
+            const __m256 direction = _mm256_load_ps(results.springDirection[3 * k + axis]);
+            const __m256 force = _mm256_mul_ps(_mm256_mul_ps(negativeStiffness, direction), compression);
+            _mm256_store_ps(results.springForce[3 * k + axis], force);
+            sum[axis] = _mm256_add_ps(sum[axis], force);
+        }
+    }
+
+    // Only the slots the region's nodes have are written.
+    for (int block = 0; block * lanes < 3 * slots.count; ++block) {
+        const int floats = 3 * slots.count - block * lanes < lanes ? 3 * slots.count - block * lanes : lanes;
+        const std::size_t blockOffset = block * lanes * sizeof(float);
+        storeRows(results.springForce + block * lanes, nodes, count, offsetof(ClothNode, springForce) + blockOffset,
+                  floats);
+        storeRows(results.springDirection + block * lanes, nodes, count,
+                  offsetof(ClothNode, springDirection) + blockOffset, floats);
+    }
+    storeRows(results.currentLength, nodes, count, offsetof(ClothNode, currentLength), slots.count);
+    storeRows(results.compression, nodes, count, offsetof(ClothNode, compression), slots.count);
+    storeForceSums(nodes, count, sum[0], sum[1], sum[2]);
+}
+
+// The interior pass evaluates each spring once rather than once from each
+// end. A spring's length is the same from both ends, and the direction from
+// the far end is the near end's direction negated: the two differences are
+// negations of each other, and so are the quotients. The one exception is a
+// zero difference, +0 or -0 according to the operands; there the quotient is
+// that zero itself. Both hold wherever the length is finite and not zero;
+// other groups take the direct way above.
+//
+// Row by row, every node's four springs forward, to (0, +1), (+1, -1),
+// (+1, 0) and (+1, +1), are its slots 4 to 7, and seen from the far end they
+// are slot 3 of the node to the right and slots 2, 1 and 0 of the three
+// nodes below. They are worked out for the whole row first, into one of two
+// row buffers (the previous row's serves this row's slots 0 to 2).
+constexpr int forwardSlots = 4;
+constexpr int firstForwardSlot = 4;
+// Room for a whole row of groups, read one column either side.
+constexpr int bufferColumns = (gridSize + lanes - 1) / lanes * lanes + 2 * lanes;
+
+struct ForwardSprings {
+    alignas(32) float length[forwardSlots][bufferColumns];
+    alignas(32) float direction[forwardSlots][3][bufferColumns];      // from the row's node
+    alignas(32) float farDirection[forwardSlots][3][bufferColumns];   // from the far end
+};
+ForwardSprings forwardRows[2];
+
+// The forward springs of every node of row `nodeRow` (lanes past the grid's
+// last column included, as if it went on).
+__attribute__((target("avx2"))) void evaluateForwardRow(int nodeRow, ForwardSprings& out) {
+    const __m256 signBit = _mm256_set1_ps(-0.0f);
+    for (int c = 0; c < gridSize; c += lanes) {
+        const int index = nodeRow * gridSize + c;
+        const int column = lanes + c;  // buffer column of node c: a group's reads one to either side stay inside
+        __m256 position[3];
+        for (int axis = 0; axis < 3; ++axis) position[axis] = _mm256_loadu_ps(positionPlanes[axis] + index);
+        for (int f = 0; f < forwardSlots; ++f) {
+            const GridIndex offset = slotsOf(interiorRegion).offsets[firstForwardSlot + f];
+            const int neighbourIndex = index + offset.row * gridSize + offset.column;
+            __m256 neighbour[3], difference[3];
+            __m128 halves[2][3];
+            for (int axis = 0; axis < 3; ++axis) {
+                neighbour[axis] = _mm256_loadu_ps(positionPlanes[axis] + neighbourIndex);
+                difference[axis] = _mm256_sub_ps(position[axis], neighbour[axis]);  // node - neighbour
+                halves[0][axis] = _mm256_castps256_ps128(difference[axis]);
+                halves[1][axis] = _mm256_extractf128_ps(difference[axis], 1);
+            }
+            const __m256 length = _mm256_set_m128(springLengths(halves[1][0], halves[1][1], halves[1][2]),
+                                                  springLengths(halves[0][0], halves[0][1], halves[0][2]));
+            _mm256_store_ps(&out.length[f][column], length);
+            for (int axis = 0; axis < 3; ++axis) {
+                const __m256 towards = _mm256_sub_ps(neighbour[axis], position[axis]);
+                const __m256 direction = _mm256_div_ps(towards, length);
+                _mm256_store_ps(&out.direction[f][axis][column], direction);
+                // From the far end: (node - neighbour) / length.
+                const __m256 zero = _mm256_cmp_ps(difference[axis], _mm256_setzero_ps(), _CMP_EQ_OQ);
+                const __m256 negated = _mm256_xor_ps(direction, signBit);
+                _mm256_store_ps(&out.farDirection[f][axis][column], _mm256_blendv_ps(negated, difference[axis], zero));
+            }
+        }
+    }
+}
+
+// Where slot k of the node at buffer column `column` is found: its own
+// forward springs for slots 4 to 7, the far ends of a neighbour's for 0 to 3.
+struct SlotSource {
+    int forwardSlot;
+    bool previousRow;
+    int columnShift;
+    bool farEnd;
+};
+constexpr SlotSource slotSources[maxSlots] = {
+    {3, true, -1, true},   // (-1, -1): the (+1, +1) spring of the node above left
+    {2, true, 0, true},    // (-1, 0): the (+1, 0) spring of the node above
+    {1, true, +1, true},   // (-1, +1): the (+1, -1) spring of the node above right
+    {0, false, -1, true},  // (0, -1): the (0, +1) spring of the node to the left
+    {0, false, 0, false}, {1, false, 0, false}, {2, false, 0, false}, {3, false, 0, false},
+};
+
+// Interior nodes (nodeRow, firstColumn) onwards, `count` of them, from the
+// row buffers. Returns false, having stored nothing, where a length is zero,
+// infinite or not a number.
+__attribute__((target("avx2"), always_inline)) inline bool evaluateInteriorGroup(int nodeRow, int firstColumn, int count,
+                                                           const ForwardSprings& above, const ForwardSprings& own) {
+    const int column = lanes + firstColumn;
+    const float* lengthRows[maxSlots];
+    const float* directionRows[3 * maxSlots];
+    for (int k = 0; k < maxSlots; ++k) {
+        const SlotSource& source = slotSources[k];
+        const ForwardSprings& springs = source.previousRow ? above : own;
+        const int at = column + source.columnShift;
+        lengthRows[k] = &springs.length[source.forwardSlot][at];
+        for (int axis = 0; axis < 3; ++axis) {
+            const auto& directions = source.farEnd ? springs.farDirection : springs.direction;
+            directionRows[3 * k + axis] = &directions[source.forwardSlot][axis][at];
+        }
+    }
+
+    __m256 usable = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
+    for (int k = 0; k < maxSlots; ++k) {
+        const __m256 length = _mm256_loadu_ps(lengthRows[k]);
+        usable = _mm256_and_ps(usable, _mm256_cmp_ps(length, _mm256_setzero_ps(), _CMP_GT_OQ));
+        usable = _mm256_and_ps(usable, _mm256_cmp_ps(length, _mm256_set1_ps(INFINITY), _CMP_LT_OQ));
+    }
+    const int groupLanes = (1 << count) - 1;
+    if ((_mm256_movemask_ps(usable) & groupLanes) != groupLanes) return false;
+
+    ClothNode* nodes[lanes];
+    for (int n = 0; n < lanes; ++n) nodes[n] = &clothGrid[nodeRow][firstColumn + (n < count ? n : count - 1)];
+    __m256 restLength[maxSlots];
+    loadRows(nodes, offsetof(ClothNode, restLength), restLength);
+    __m256 sum[3];
+    loadForceSums(nodes, sum);
+
+    GroupResults results;
+    const __m256 negativeStiffness = _mm256_set1_ps(-stiffness);
+    for (int k = 0; k < maxSlots; ++k) {
+        const __m256 compression = _mm256_sub_ps(restLength[k], _mm256_loadu_ps(lengthRows[k]));
+        _mm256_store_ps(results.compression[k], compression);
+        for (int axis = 0; axis < 3; ++axis) {
+            const __m256 direction = _mm256_loadu_ps(directionRows[3 * k + axis]);
+            const __m256 force = _mm256_mul_ps(_mm256_mul_ps(negativeStiffness, direction), compression);
+            _mm256_store_ps(results.springForce[3 * k + axis], force);
+            sum[axis] = _mm256_add_ps(sum[axis], force);
+        }
+    }
+
+    for (int block = 0; block < 3; ++block) {
+        const std::size_t blockOffset = block * lanes * sizeof(float);
+        storeRows(results.springForce + block * lanes, nodes, count, offsetof(ClothNode, springForce) + blockOffset,
+                  lanes);
+        storeRows(directionRows + block * lanes, nodes, count, offsetof(ClothNode, springDirection) + blockOffset,
+                  lanes);
+    }
+    storeRows(lengthRows, nodes, count, offsetof(ClothNode, currentLength), lanes);
+    storeRows(results.compression, nodes, count, offsetof(ClothNode, compression), lanes);
+    storeForceSums(nodes, count, sum[0], sum[1], sum[2]);
+    return true;
+}
+
+__attribute__((target("avx2"))) void accumulateInteriorAvx2() {
+    constexpr GridRegion interior = interiorRegion;
+    evaluateForwardRow(interior.firstRow - 1, forwardRows[(interior.firstRow - 1) & 1]);
+    for (int r = interior.firstRow; r <= interior.lastRow; ++r) {
+        const ForwardSprings& above = forwardRows[(r - 1) & 1];
+        ForwardSprings& own = forwardRows[r & 1];
+        evaluateForwardRow(r, own);
+        for (int c = interior.firstColumn; c <= interior.lastColumn; c += lanes) {
+            const int count = interior.lastColumn - c + 1 < lanes ? interior.lastColumn - c + 1 : lanes;
+            {
+                const char* next = reinterpret_cast<const char*>(&clothGrid[r][c]) + lanes * sizeof(ClothNode);
+                for (std::size_t b = 0; b < lanes * sizeof(ClothNode); b += 64) _mm_prefetch(next + b, _MM_HINT_ET0);
+            }
+            // A whole group is worked out with its size known to the compiler.
+            const bool done = count == lanes ? evaluateInteriorGroup(r, c, lanes, above, own)
+                                             : evaluateInteriorGroup(r, c, count, above, own);
+            if (!done) evaluateGroup<interior>({r, c}, count);
+        }
+    }
+}
+
+// Every node of `region` in groups of eight along its rows, or down its
+// column where it is one column wide.
+template <GridRegion region>
+__attribute__((target("avx2"))) void accumulateRegionAvx2() {
+    const auto groupSize = [](int remaining) { return remaining < lanes ? remaining : lanes; };
+    if constexpr (region.firstColumn != region.lastColumn) {
+        for (int r = region.firstRow; r <= region.lastRow; ++r) {
+            for (int c = region.firstColumn; c <= region.lastColumn; c += lanes) {
+                evaluateGroup<region>({r, c}, groupSize(region.lastColumn - c + 1));
+            }
+        }
+    } else {
+        for (int r = region.firstRow; r <= region.lastRow; r += lanes) {
+            evaluateGroup<region>({r, region.firstColumn}, groupSize(region.lastRow - r + 1));
+        }
+    }
+}
+
+}  // namespace
+
+__attribute__((target("avx2"))) void accumulateInteriorAndEdgesAvx2() {
+    fillPositionPlanes();
+    accumulateInteriorAvx2();
+    accumulateRegionAvx2<interiorAndEdges[1]>();
+    accumulateRegionAvx2<interiorAndEdges[2]>();
+    accumulateRegionAvx2<interiorAndEdges[3]>();
+    accumulateRegionAvx2<interiorAndEdges[4]>();
+    leaveCountersAfter(interiorAndEdges[4]);
+}
+
+void accumulateInteriorAndEdges() {
+    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+    if (hasAvx2) {
+        accumulateInteriorAndEdgesAvx2();
+    } else {
+        accumulateInteriorAndEdgesScalar();
+    }
+}
+
+#else
+
+void accumulateInteriorAndEdgesAvx2() {
+    accumulateInteriorAndEdgesScalar();
+}
+
+void accumulateInteriorAndEdges() {
+    accumulateInteriorAndEdgesScalar();
+}
+
+#endif
