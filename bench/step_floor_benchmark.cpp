@@ -56,6 +56,11 @@ void machineFloor(benchmark::State& state) {
 }
 BENCHMARK(machineFloor)->Unit(benchmark::kMicrosecond);
 
+// Steps and floors alternate in batches: each batch meets the caches as the
+// one before it of its own kind left them, as in a run of frames, rather
+// than as the other kind left them.
+constexpr int runsPerBatch = 8;
+
 void stepOverFloor(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     layFallenSheet();
@@ -64,15 +69,17 @@ void stepOverFloor(benchmark::State& state) {
     Clock::duration stepTime{}, floorTime{};
     for (auto _ : state) {
         const auto start = Clock::now();
-        stepCloth();
-        benchmark::ClobberMemory();
+        for (int i = 0; i < runsPerBatch; ++i) {
+            stepCloth();
+            benchmark::ClobberMemory();
+        }
         const auto middle = Clock::now();
-        floor.run();
+        for (int i = 0; i < runsPerBatch; ++i) floor.run();
         const auto end = Clock::now();
         stepTime += middle - start;
         floorTime += end - middle;
     }
-    const double steps = static_cast<double>(state.iterations());
+    const double steps = static_cast<double>(state.iterations()) * runsPerBatch;
     state.counters["step_us"] = std::chrono::duration<double, std::micro>(stepTime).count() / steps;
     state.counters["floor_us"] = std::chrono::duration<double, std::micro>(floorTime).count() / steps;
     state.counters["step/floor"] = static_cast<double>(stepTime.count()) / static_cast<double>(floorTime.count());

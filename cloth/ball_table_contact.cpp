@@ -2,10 +2,19 @@
 // volume has its velocity reversed; every other node takes one semi-implicit
 // Euler step under its spring forces and gravity.
 
+#include "cloth/ball_table_contact.h"
+
+#include <cstddef>
+
 #include "cloth/ball.h"
 #include "cloth/cloth_state.h"
 #include "cloth/euler_step.h"
 #include "cloth/time_step.h"
+
+#if defined(__x86_64__)
+#include "cloth/node_lanes.h"
+#define DRAPE_HAS_AVX2_BUILD 1
+#endif
 
 namespace {
 
@@ -40,13 +49,13 @@ float squaredDistance(const ClothVector& p, const ClothVector& centre) {
     return static_cast<float>(dx * dx + dy * dy + dz * dz);
 }
 
-}  // namespace
+// What a step of every node shares: the table, the ball and the mass.
+struct StepContext {
+    TableVolume table;
+    ClothVector ball = ballPosition;
+    float mass = nodeMass();
 
-void integrateNodes() {
-    const TableVolume table;
-    const ClothVector ball = ballPosition;
-    const float mass = nodeMass();
-    stepEveryNodeInto(nextGrid, clothGrid, [&](ClothNode& node) {
+    void stepNode(ClothNode& node) const {
         const float d2 = squaredDistance(node.position, ball);
         const bool contact = table.contains(node.position) | (d2 <= contactDistanceSquared);
         if (contact) {
@@ -58,5 +67,125 @@ void integrateNodes() {
             sumNetForce(node);
             accelerate(node, mass);
         }
+    }
+};
+
+#ifdef DRAPE_HAS_AVX2_BUILD
+
+// Four floats as doubles.
+__attribute__((target("avx2"))) inline __m256d widen(__m256 v, int half) {
+    return _mm256_cvtps_pd(half == 0 ? _mm256_castps256_ps128(v) : _mm256_extractf128_ps(v, 1));
+}
+
+// stepNode for eight consecutive nodes, one in each lane, every lane doing
+// stepNode's operations in their precision and order.
+__attribute__((target("avx2"))) void stepEightNodes(ClothNode* first, const StepContext& context) {
+    ClothNode* nodes[lanes];
+    for (int n = 0; n < lanes; ++n) nodes[n] = first + n;
+
+    // Position, then velocity, springForceSum and netForce.x, .y.
+    __m256 position[4];
+    for (int n = 0; n < 4; ++n) position[n] = loadHalves(&nodes[n]->position.x, &nodes[n + 4]->position.x);
+    transposeHalves(position[0], position[1], position[2], position[3]);
+    __m256 motion[lanes];
+    loadRows(nodes, offsetof(ClothNode, velocity), motion);
+    __m256* const velocity = motion;
+    const __m256* const sum = motion + 3;
+    __m256* const netForceXY = motion + 6;
+
+    // Contact, four lanes at a time in double.
+    const TableVolume& table = context.table;
+    const ClothVector& ball = context.ball;
+    const __m256 dx = _mm256_sub_ps(position[0], _mm256_set1_ps(ball.x));
+    const __m256 dy = _mm256_sub_ps(position[1], _mm256_set1_ps(ball.y));
+    const __m256 dz = _mm256_sub_ps(position[2], _mm256_set1_ps(ball.z));
+    int contact = 0;
+    for (int half = 0; half < 2; ++half) {
+        const __m256d x = widen(dx, half), y = widen(dy, half), z = widen(dz, half);
+        const __m256d sumOfSquares = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(x, x), _mm256_mul_pd(y, y)),
+                                                   _mm256_mul_pd(z, z));
+        const __m256d d2 = _mm256_cvtps_pd(_mm256_cvtpd_ps(sumOfSquares));  // the float, compared in double
+        __m256d touching = _mm256_cmp_pd(d2, _mm256_set1_pd(contactDistanceSquared), _CMP_LE_OQ);
+        const __m256d px = widen(position[0], half), py = widen(position[1], half), pz = widen(position[2], half);
+        const __m256d tenth = _mm256_set1_pd(0.1);
+        __m256d inside = _mm256_cmp_pd(_mm256_add_pd(px, tenth), _mm256_set1_pd(table.lowX), _CMP_GT_OQ);
+        inside = _mm256_and_pd(inside, _mm256_cmp_pd(px, _mm256_set1_pd(table.highX), _CMP_LT_OQ));
+        inside = _mm256_and_pd(inside, _mm256_cmp_pd(py, _mm256_set1_pd(-4.05), _CMP_GT_OQ));
+        inside = _mm256_and_pd(inside, _mm256_cmp_pd(py, _mm256_set1_pd(0.05), _CMP_LT_OQ));
+        inside = _mm256_and_pd(inside, _mm256_cmp_pd(_mm256_add_pd(pz, tenth), _mm256_set1_pd(table.lowZ), _CMP_GT_OQ));
+        inside = _mm256_and_pd(inside, _mm256_cmp_pd(pz, _mm256_set1_pd(table.highZ), _CMP_LT_OQ));
+        touching = _mm256_or_pd(touching, inside);
+        contact |= _mm256_movemask_pd(touching) << (4 * half);
+    }
+    const __m256i laneBits = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+    const __m256 bounces = _mm256_castsi256_ps(
+        _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(contact), laneBits), laneBits));
+
+    // Free: netForce = gravity + springForceSum; velocity += netForce / mass,
+    // then velocity *= damping. Bouncing: velocity *= -1.0, in double.
+    const float gravityAxis[3] = {gravity.x, gravity.y, gravity.z};
+    alignas(32) float netForceZ[lanes];
+    for (int axis = 0; axis < 3; ++axis) {
+        const __m256 netForce = _mm256_add_ps(_mm256_set1_ps(gravityAxis[axis]), sum[axis]);
+        const __m256 accelerated = _mm256_add_ps(velocity[axis], _mm256_div_ps(netForce, _mm256_set1_ps(context.mass)));
+        const __m256 free = _mm256_mul_ps(accelerated, _mm256_set1_ps(damping));
+        const __m256d minusOne = _mm256_set1_pd(-1.0);
+        const __m256 bounced = _mm256_set_m128(_mm256_cvtpd_ps(_mm256_mul_pd(widen(velocity[axis], 1), minusOne)),
+                                               _mm256_cvtpd_ps(_mm256_mul_pd(widen(velocity[axis], 0), minusOne)));
+        velocity[axis] = _mm256_blendv_ps(free, bounced, bounces);
+        if (axis < 2) {
+            netForceXY[axis] = _mm256_blendv_ps(netForce, netForceXY[axis], bounces);
+        } else {
+            _mm256_store_ps(netForceZ, netForce);
+        }
+    }
+
+    // Back into the records: the sums and a bouncing node's netForce as they were.
+    alignas(32) float rows[lanes][lanes];
+    for (int j = 0; j < lanes; ++j) _mm256_store_ps(rows[j], motion[j]);
+    storeRows(rows, nodes, lanes, offsetof(ClothNode, velocity), lanes);
+    for (int n = 0; n < lanes; ++n) {
+        if ((contact >> n & 1) == 0) nodes[n]->netForce.z = netForceZ[n];
+    }
+}
+
+#endif
+
+}  // namespace
+
+void integrateNodesScalar() {
+    const StepContext context;
+    stepEveryNodeInto(nextGrid, clothGrid, [&context](ClothNode& node) { context.stepNode(node); });
+}
+
+#ifdef DRAPE_HAS_AVX2_BUILD
+
+__attribute__((target("avx2"))) void integrateNodesAvx2() {
+    const StepContext context;
+    stepEveryRowInto(nextGrid, clothGrid, [&context](ClothNode (&nodes)[gridSize]) {
+        int c = 0;
+        for (; c + lanes <= gridSize; c += lanes) stepEightNodes(&nodes[c], context);
+        for (; c < gridSize; ++c) context.stepNode(nodes[c]);
     });
 }
+
+void integrateNodes() {
+    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+    if (hasAvx2) {
+        integrateNodesAvx2();
+    } else {
+        integrateNodesScalar();
+    }
+}
+
+#else
+
+void integrateNodesAvx2() {
+    integrateNodesScalar();
+}
+
+void integrateNodes() {
+    integrateNodesScalar();
+}
+
+#endif

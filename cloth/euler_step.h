@@ -42,15 +42,16 @@ inline void moveInto(ClothNode& next, const ClothNode& node) {
     next.position = moved;
 }
 
-// Phase 3 for a program that steps every node: stepNode(node) for each node
-// of clothGrid, rows outer and columns inner, then each row copied into
-// nextGrid and moved by its velocities. A row goes over while it is still in
-// the cache from being stepped, as one block copy. Leaves row and column at
-// gridSize, like the node loops.
-template <int size, typename StepNode>
-inline void stepEveryNodeInto(ClothNode (&next)[size][size], ClothNode (&grid)[size][size], StepNode stepNode) {
+// Phase 3 for a program that steps every node: stepRow(nodes) steps every
+// node of one row of clothGrid, rows in order, and each row is then copied
+// into nextGrid and moved by its velocities while it is still in the cache
+// from being stepped, as one block copy. Leaves row and column at gridSize,
+// like the node loops.
+template <int size, typename StepRow>
+inline void stepEveryRowInto(ClothNode (&next)[size][size], ClothNode (&grid)[size][size], StepRow stepRow) {
     for (row = 0; row < size; ++row) {
-        for (column = 0; column < size; ++column) stepNode(grid[row][column]);
+        stepRow(grid[row]);
+        column = size;
         std::memcpy(next[row], grid[row], sizeof next[row]);
         // The moved positions are worked out from the row just stepped rather
         // than read back from the copy, which may still be on its way.
@@ -61,4 +62,12 @@ inline void stepEveryNodeInto(ClothNode (&next)[size][size], ClothNode (&grid)[s
                                      node.position.z + node.velocity.z};
         }
     }
+}
+
+// stepEveryRowInto with stepNode(node) for each node of a row in turn.
+template <int size, typename StepNode>
+inline void stepEveryNodeInto(ClothNode (&next)[size][size], ClothNode (&grid)[size][size], StepNode stepNode) {
+    stepEveryRowInto(next, grid, [&stepNode](ClothNode (&nodes)[size]) {
+        for (column = 0; column < size; ++column) stepNode(nodes[column]);
+    });
 }
