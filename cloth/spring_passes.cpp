@@ -52,17 +52,31 @@ namespace {
 // neighbours into the lanes of one node would.
 
 // Every node's position as three planes of floats, x, y and z, in grid order,
-// copied from clothGrid at the start of each pass. The padding lets the lanes
-// of a row's last group run past the grid's last node.
+// copied from clothGrid row by row during each pass, each row just before
+// the pass first reads it. The padding lets the lanes of a row's last group
+// run past the grid's last node.
 constexpr int planeSize = gridSize * gridSize + 2 * lanes;
 alignas(32) float positionPlanes[3][planeSize];
 
-void fillPositionPlanes() {
-    const ClothNode* node = &clothGrid[0][0];
-    for (int i = 0; i < gridSize * gridSize; ++i) {
-        positionPlanes[0][i] = node[i].position.x;
-        positionPlanes[1][i] = node[i].position.y;
-        positionPlanes[2][i] = node[i].position.z;
+void fillPositionPlanes(int nodeRow) {
+    const ClothNode* node = clothGrid[nodeRow];
+    const int first = nodeRow * gridSize;
+    for (int c = 0; c < gridSize; ++c) {
+        positionPlanes[0][first + c] = node[c].position.x;
+        positionPlanes[1][first + c] = node[c].position.y;
+        positionPlanes[2][first + c] = node[c].position.z;
+    }
+}
+
+// Asks for the records of the eight nodes after `group` to be fetched for
+// writing while this group is worked out: the group's stores would otherwise
+// wait for each line in turn.
+inline void prefetchNextGroup(int nodeRow, int firstColumn) {
+    const int next = nodeRow * gridSize + firstColumn + lanes;
+    if (next + lanes > gridSize * gridSize) return;
+    const char* records = reinterpret_cast<const char*>(&clothGrid[0][0] + next);
+    for (std::size_t line = 0; line < lanes * sizeof(ClothNode); line += 64) {
+        _mm_prefetch(records + line, _MM_HINT_ET0);
     }
 }
 
@@ -364,17 +378,18 @@ __attribute__((target("avx2"), always_inline)) inline bool evaluateInteriorGroup
 
 __attribute__((target("avx2"))) void accumulateInteriorAvx2() {
     constexpr GridRegion interior = interiorRegion;
-    evaluateForwardRow(interior.firstRow - 1, forwardRows[(interior.firstRow - 1) & 1]);
+    // A row's forward springs reach into the row below it.
+    fillPositionPlanes(0);
+    fillPositionPlanes(1);
+    evaluateForwardRow(0, forwardRows[0]);
     for (int r = interior.firstRow; r <= interior.lastRow; ++r) {
         const ForwardSprings& above = forwardRows[(r - 1) & 1];
         ForwardSprings& own = forwardRows[r & 1];
+        fillPositionPlanes(r + 1);
         evaluateForwardRow(r, own);
         for (int c = interior.firstColumn; c <= interior.lastColumn; c += lanes) {
             const int count = interior.lastColumn - c + 1 < lanes ? interior.lastColumn - c + 1 : lanes;
-            {
-                const char* next = reinterpret_cast<const char*>(&clothGrid[r][c]) + lanes * sizeof(ClothNode);
-                for (std::size_t b = 0; b < lanes * sizeof(ClothNode); b += 64) _mm_prefetch(next + b, _MM_HINT_ET0);
-            }
+            prefetchNextGroup(r, c);
             // A whole group is worked out with its size known to the compiler.
             const bool done = count == lanes ? evaluateInteriorGroup(r, c, lanes, above, own)
                                              : evaluateInteriorGroup(r, c, count, above, own);
@@ -404,8 +419,7 @@ __attribute__((target("avx2"))) void accumulateRegionAvx2() {
 }  // namespace
 
 __attribute__((target("avx2"))) void accumulateInteriorAndEdgesAvx2() {
-    fillPositionPlanes();
-    accumulateInteriorAvx2();
+    accumulateInteriorAvx2();  // fills the position planes as it goes
     accumulateRegionAvx2<interiorAndEdges[1]>();
     accumulateRegionAvx2<interiorAndEdges[2]>();
     accumulateRegionAvx2<interiorAndEdges[3]>();
