@@ -334,14 +334,18 @@ __attribute__((target("avx2"), always_inline)) inline bool evaluateInteriorGroup
         }
     }
 
-    __m256 usable = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
+    // A length is usable where it is finite and above zero: as an integer,
+    // its bits less one lie in 0 .. 0x7f7ffffe, the largest float's bits
+    // less one. Zero, negatives, infinity and NaN all fall outside.
+    __m256i lowest = _mm256_set1_epi32(0), highest = _mm256_set1_epi32(0);
     for (int k = 0; k < maxSlots; ++k) {
-        const __m256 length = _mm256_loadu_ps(lengthRows[k]);
-        usable = _mm256_and_ps(usable, _mm256_cmp_ps(length, _mm256_setzero_ps(), _CMP_GT_OQ));
-        usable = _mm256_and_ps(usable, _mm256_cmp_ps(length, _mm256_set1_ps(INFINITY), _CMP_LT_OQ));
+        const __m256i bits = _mm256_sub_epi32(_mm256_castps_si256(_mm256_loadu_ps(lengthRows[k])), _mm256_set1_epi32(1));
+        lowest = _mm256_min_epi32(lowest, bits);
+        highest = _mm256_max_epi32(highest, bits);
     }
-    const int groupLanes = (1 << count) - 1;
-    if ((_mm256_movemask_ps(usable) & groupLanes) != groupLanes) return false;
+    const __m256i outside = _mm256_or_si256(_mm256_cmpgt_epi32(_mm256_setzero_si256(), lowest),
+                                            _mm256_cmpgt_epi32(highest, _mm256_set1_epi32(0x7f7ffffe)));
+    if ((_mm256_movemask_ps(_mm256_castsi256_ps(outside)) & ((1 << count) - 1)) != 0) return false;
 
     ClothNode* nodes[lanes];
     for (int n = 0; n < lanes; ++n) nodes[n] = &clothGrid[nodeRow][firstColumn + (n < count ? n : count - 1)];

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "cloth/spring_passes.h"
@@ -91,4 +93,10 @@ TEST(SpringPasses, VectorBuildMatchesScalarBitForBit) {
     clothGrid[31][31].position = {-0.0f, -0.0f, -9.05f};
     clothGrid[31][32].position = {0.0f, 0.0f, -9.1f};
     expectBothBuildsAgree("signed zeros");
+
+    // Lengths too long for a float, and positions that are not numbers.
+    clothGrid[35][20].position = {3e38f, -1.0f, -9.0f};
+    clothGrid[36][2].position = {-1.0f, std::nanf(""), -9.0f};
+    clothGrid[0][30].position = {std::numeric_limits<float>::infinity(), 0.0f, 0.0f};
+    expectBothBuildsAgree("infinite and not a number");
 }
