@@ -27,12 +27,20 @@ static void springForcesPhase(benchmark::State& state) {
 }
 BENCHMARK(springForcesPhase)->Unit(benchmark::kMicrosecond);
 
-static void integrateAndCopyBackPhases(benchmark::State& state) {
+// Phases 2 to 5, each time after an untimed spring phase, so that they step
+// the sheet in the state a frame hands them (alone, they would step a sheet
+// whose force sums stay cleared).
+static void phasesAfterSprings(benchmark::State& state) {
     layFallenSheet();
     for (auto _ : state) {
+        state.PauseTiming();
+        accumulateSpringForces();
+        state.ResumeTiming();
+        savePinnedNodes();
         integrateNodes();
         copyBackNextGrid();
+        restorePinnedNodes();
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(integrateAndCopyBackPhases)->Unit(benchmark::kMicrosecond);
+BENCHMARK(phasesAfterSprings)->Unit(benchmark::kMicrosecond);
