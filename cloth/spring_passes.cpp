@@ -68,9 +68,9 @@ void fillPositionPlanes(int nodeRow) {
     }
 }
 
-// Asks for the records of the eight nodes after `group` to be fetched for
-// writing while this group is worked out: the group's stores would otherwise
-// wait for each line in turn.
+// Asks for the records of the eight nodes after the group that starts at
+// (nodeRow, firstColumn) to be fetched for writing while this group is worked
+// out: that group's stores would otherwise wait for each line in turn.
 inline void prefetchNextGroup(int nodeRow, int firstColumn) {
     const int next = nodeRow * gridSize + firstColumn + lanes;
     if (next + lanes > gridSize * gridSize) return;
