@@ -3,9 +3,9 @@
 //
 // wholeFrame: renderFrame (the drawing, with the time step's phases in
 // between) and the buffer swap, as the main loop runs them.
-// frameOverDrawing: alternates that with glOnlyFrame below, which sends the
-// very same GL calls in the same order and skips the phases, and reports the
-// two times and their ratio.
+// frameOverDrawing: alternates blocks of those with blocks of glOnlyFrame
+// below, which sends the very same GL calls in the same order and skips the
+// phases, and reports the two times and their ratio.
 //
 // Needs an X display (scripts/bench.sh starts Xvfb when there is none).
 
@@ -82,24 +82,30 @@ void frameOverDrawing(benchmark::State& state) {
     Clock::duration frameTime{}, drawingTime{};
     // Blocks of frames rather than single ones: the renderer keeps work in
     // flight across frames, and a lone frame of one kind would pay for the
-    // other's.
+    // other's. The block that comes first in a pass runs measurably slower
+    // (by a tenth or more here) whichever kind it is, so the kinds take turns
+    // at going first.
     constexpr int framesPerBlock = 8;
-    for (auto _ : state) {
+    const auto timeBlock = [&window](void (*frameKind)()) {
         const auto start = Clock::now();
         for (int frame = 0; frame < framesPerBlock; ++frame) {
-            renderFrame();
+            frameKind();
             SDL_GL_SwapWindow(window.window);
         }
         glFinish();
-        const auto middle = Clock::now();
-        for (int frame = 0; frame < framesPerBlock; ++frame) {
-            glOnlyFrame();
-            SDL_GL_SwapWindow(window.window);
+        return Clock::now() - start;
+    };
+    const auto wholeFrameKind = [] { renderFrame(); };
+    bool wholeFramesFirst = true;
+    for (auto _ : state) {
+        if (wholeFramesFirst) {
+            frameTime += timeBlock(wholeFrameKind);
+            drawingTime += timeBlock(glOnlyFrame);
+        } else {
+            drawingTime += timeBlock(glOnlyFrame);
+            frameTime += timeBlock(wholeFrameKind);
         }
-        glFinish();
-        const auto end = Clock::now();
-        frameTime += middle - start;
-        drawingTime += end - middle;
+        wholeFramesFirst = !wholeFramesFirst;
     }
     closeGlWindow(window);
     const double frames = static_cast<double>(state.iterations()) * framesPerBlock;
