@@ -33,12 +33,10 @@ struct TableVolume {
     float lowZ = -225 * spacing / 4;         // against z + 0.1
     double highZ = 0.1 - 135 * spacing / 4;
 
-    // Every comparison is made, joined with & rather than &&: the same
-    // answer without a branch per bound for nodes at the table's edges.
     bool contains(const ClothVector& p) const {
-        return (p.x + 0.1 > lowX) & (p.x < highX)
-             & (p.y > -4.05) & (p.y < 0.05)
-             & (p.z + 0.1 > lowZ) & (p.z < highZ);
+        return p.x + 0.1 > lowX && p.x < highX
+            && p.y > -4.05 && p.y < 0.05
+            && p.z + 0.1 > lowZ && p.z < highZ;
     }
 };
 
@@ -57,7 +55,7 @@ struct StepContext {
 
     void stepNode(ClothNode& node) const {
         const float d2 = squaredDistance(node.position, ball);
-        const bool contact = table.contains(node.position) | (d2 <= contactDistanceSquared);
+        const bool contact = table.contains(node.position) || d2 <= contactDistanceSquared;
         if (contact) {
             // Bounce: no force, gravity or damping this step.
             node.velocity.x *= -1.0;
