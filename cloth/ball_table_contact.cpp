@@ -5,6 +5,7 @@
 #include "cloth/ball_table_contact.h"
 
 #include <cstddef>
+#include <cstring>
 
 #include "cloth/ball.h"
 #include "cloth/cloth_state.h"
@@ -75,11 +76,15 @@ __attribute__((target("avx2"))) inline __m256d widen(__m256 v, int half) {
     return _mm256_cvtps_pd(half == 0 ? _mm256_castps256_ps128(v) : _mm256_extractf128_ps(v, 1));
 }
 
-// stepNode for eight consecutive nodes, one in each lane, every lane doing
-// stepNode's operations in their precision and order.
-__attribute__((target("avx2"))) void stepEightNodes(ClothNode* first, const StepContext& context) {
+// stepNode for `count` (1 to 8) consecutive nodes of clothGrid from `first`,
+// one in each lane, every lane doing stepNode's operations in their
+// precision and order; then the nodes are copied into nextGrid from `next`
+// and moved there by their new velocities. Lanes past `count` take the last
+// node again and store nothing.
+__attribute__((target("avx2"))) void stepNodesInto(ClothNode* next, ClothNode* first, int count,
+                                                   const StepContext& context) {
     ClothNode* nodes[lanes];
-    for (int n = 0; n < lanes; ++n) nodes[n] = first + n;
+    for (int n = 0; n < lanes; ++n) nodes[n] = first + (n < count ? n : count - 1);
 
     // Position, then velocity, springForceSum and netForce.x, .y.
     __m256 position[4];
@@ -141,9 +146,19 @@ __attribute__((target("avx2"))) void stepEightNodes(ClothNode* first, const Step
     // Back into the records: the sums and a bouncing node's netForce as they were.
     alignas(32) float rows[lanes][lanes];
     for (int j = 0; j < lanes; ++j) _mm256_store_ps(rows[j], motion[j]);
-    storeRows(rows, nodes, lanes, offsetof(ClothNode, velocity), lanes);
-    for (int n = 0; n < lanes; ++n) {
+    storeRows(rows, nodes, count, offsetof(ClothNode, velocity), lanes);
+    for (int n = 0; n < count; ++n) {
         if ((contact >> n & 1) == 0) nodes[n]->netForce.z = netForceZ[n];
+    }
+
+    // Into nextGrid, the moved positions straight from the registers.
+    std::memcpy(next, first, count * sizeof(ClothNode));
+    __m256 moved[4] = {_mm256_add_ps(position[0], velocity[0]), _mm256_add_ps(position[1], velocity[1]),
+                       _mm256_add_ps(position[2], velocity[2]), _mm256_setzero_ps()};
+    transposeHalves(moved[0], moved[1], moved[2], moved[3]);  // node n low, node n + 4 high
+    for (int n = 0; n < 4 && n < count; ++n) storeVector(&next[n].position, _mm256_castps256_ps128(moved[n]));
+    for (int n = 0; n < 4 && n + 4 < count; ++n) {
+        storeVector(&next[n + 4].position, _mm256_extractf128_ps(moved[n], 1));
     }
 }
 
@@ -160,11 +175,15 @@ void integrateNodesScalar() {
 
 __attribute__((target("avx2"))) void integrateNodesAvx2() {
     const StepContext context;
-    stepEveryRowInto(nextGrid, clothGrid, [&context](ClothNode (&nodes)[gridSize]) {
-        int c = 0;
-        for (; c + lanes <= gridSize; c += lanes) stepEightNodes(&nodes[c], context);
-        for (; c < gridSize; ++c) context.stepNode(nodes[c]);
-    });
+    // Eight nodes at a time, each group copied on into nextGrid while it is
+    // still in the cache; a row's last group may be shorter.
+    for (row = 0; row < gridSize; ++row) {
+        for (int c = 0; c < gridSize; c += lanes) {
+            const int count = gridSize - c < lanes ? gridSize - c : lanes;
+            stepNodesInto(&nextGrid[row][c], &clothGrid[row][c], count, context);
+        }
+    }
+    column = gridSize;
 }
 
 void integrateNodes() {
