@@ -5,7 +5,9 @@
 // between) and the buffer swap, as the main loop runs them.
 // frameOverDrawing: alternates blocks of those with blocks of glOnlyFrame
 // below, which sends the very same GL calls in the same order and skips the
-// phases, and reports the two times and their ratio.
+// phases, and reports the two mean times and two ratios: of wall time, and
+// of the time this process spends (the X server's share left out). Each
+// ratio is the median over many short turns of both kinds.
 //
 // Needs an X display (scripts/bench.sh starts Xvfb when there is none).
 
@@ -13,7 +15,10 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
+#include <vector>
 
 #include "cloth/ball.h"
 #include "cloth/parameters.h"
@@ -23,6 +28,8 @@
 #include "tests/support/gl_window.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // render/render_frame_a.cpp without the five phase calls: keep the two in step.
 void glOnlyFrame() {
@@ -75,35 +82,73 @@ void glOnlyFrames(benchmark::State& state) {
 }
 BENCHMARK(glOnlyFrames)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// Time spent by every thread of this process, the renderer's included; the
+// X server's share of a frame is left out.
+Clock::duration processTime() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+double ratio(Clock::duration numerator, Clock::duration denominator) {
+    return static_cast<double>(numerator.count()) / static_cast<double>(denominator.count());
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
 void frameOverDrawing(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
     GlWindow window{};
     if (!openScene(state, window)) return;
-    Clock::duration frameTime{}, drawingTime{};
     // Blocks of frames rather than single ones: the renderer keeps work in
     // flight across frames, and a lone frame of one kind would pay for the
     // other's. The block that comes first in a pass runs measurably slower
     // (by a tenth or more here) whichever kind it is, so the kinds take turns
     // at going first.
     constexpr int framesPerBlock = 8;
+    struct BlockTime {
+        Clock::duration real;
+        Clock::duration process;
+    };
     const auto timeBlock = [&window](void (*frameKind)()) {
         const auto start = Clock::now();
+        const auto processStart = processTime();
         for (int frame = 0; frame < framesPerBlock; ++frame) {
             frameKind();
             SDL_GL_SwapWindow(window.window);
         }
         glFinish();
-        return Clock::now() - start;
+        return BlockTime{Clock::now() - start, processTime() - processStart};
     };
     const auto wholeFrameKind = [] { renderFrame(); };
+    Clock::duration frameTime{}, drawingTime{};
+    // One ratio per turn of four blocks, one of each kind going first, so
+    // that each ratio is free of the first block's handicap. Their median is
+    // not swayed by the bursts of other work that a shared machine puts into
+    // single blocks.
+    std::vector<double> realRatios, processRatios;
+    BlockTime turnFrames{}, turnDrawing{};
     bool wholeFramesFirst = true;
     for (auto _ : state) {
+        BlockTime frames{}, drawing{};
         if (wholeFramesFirst) {
-            frameTime += timeBlock(wholeFrameKind);
-            drawingTime += timeBlock(glOnlyFrame);
+            frames = timeBlock(wholeFrameKind);
+            drawing = timeBlock(glOnlyFrame);
         } else {
-            drawingTime += timeBlock(glOnlyFrame);
-            frameTime += timeBlock(wholeFrameKind);
+            drawing = timeBlock(glOnlyFrame);
+            frames = timeBlock(wholeFrameKind);
+        }
+        frameTime += frames.real;
+        drawingTime += drawing.real;
+        turnFrames = {turnFrames.real + frames.real, turnFrames.process + frames.process};
+        turnDrawing = {turnDrawing.real + drawing.real, turnDrawing.process + drawing.process};
+        if (!wholeFramesFirst) {
+            realRatios.push_back(ratio(turnFrames.real, turnDrawing.real));
+            processRatios.push_back(ratio(turnFrames.process, turnDrawing.process));
+            turnFrames = turnDrawing = {};
         }
         wholeFramesFirst = !wholeFramesFirst;
     }
@@ -111,9 +156,10 @@ void frameOverDrawing(benchmark::State& state) {
     const double frames = static_cast<double>(state.iterations()) * framesPerBlock;
     state.counters["frame_us"] = std::chrono::duration<double, std::micro>(frameTime).count() / frames;
     state.counters["gl_only_us"] = std::chrono::duration<double, std::micro>(drawingTime).count() / frames;
-    state.counters["frame/gl_only"] =
-        static_cast<double>(frameTime.count()) / static_cast<double>(drawingTime.count());
+    state.counters["frame/gl_only"] = median(realRatios);
+    state.counters["cpu_frame/gl_only"] = median(processRatios);
 }
-BENCHMARK(frameOverDrawing)->Unit(benchmark::kMicrosecond)->UseRealTime();
+// Long enough for a few dozen turns in each repetition.
+BENCHMARK(frameOverDrawing)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(5);
 
 }  // namespace
