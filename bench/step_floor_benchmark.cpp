@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -67,6 +68,9 @@ void stepOverFloor(benchmark::State& state) {
     Floor floor;
     // The floor overwrites clothGrid with itself, so the sheet goes on falling.
     Clock::duration stepTime{}, floorTime{};
+    // The ratio of each pair of batches: their median is not swayed by the
+    // bursts of other work that a shared machine puts into single batches.
+    std::vector<double> ratios;
     for (auto _ : state) {
         const auto start = Clock::now();
         for (int i = 0; i < runsPerBatch; ++i) {
@@ -78,11 +82,13 @@ void stepOverFloor(benchmark::State& state) {
         const auto end = Clock::now();
         stepTime += middle - start;
         floorTime += end - middle;
+        ratios.push_back(std::chrono::duration<double>(middle - start) / std::chrono::duration<double>(end - middle));
     }
     const double steps = static_cast<double>(state.iterations()) * runsPerBatch;
     state.counters["step_us"] = std::chrono::duration<double, std::micro>(stepTime).count() / steps;
     state.counters["floor_us"] = std::chrono::duration<double, std::micro>(floorTime).count() / steps;
-    state.counters["step/floor"] = static_cast<double>(stepTime.count()) / static_cast<double>(floorTime.count());
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    state.counters["step/floor"] = ratios[ratios.size() / 2];
 }
 BENCHMARK(stepOverFloor)->Unit(benchmark::kMicrosecond);
 
