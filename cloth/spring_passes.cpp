@@ -249,8 +249,9 @@ __attribute__((target("avx2"))) void evaluateGroup(GridIndex first, int count) {
 // Row by row, every node's four springs forward, to (0, +1), (+1, -1),
 // (+1, 0) and (+1, +1), are its slots 4 to 7, and seen from the far end they
 // are slot 3 of the node to the right and slots 2, 1 and 0 of the three
-// nodes below. They are worked out for the whole row first, into one of two
-// row buffers (the previous row's serves this row's slots 0 to 2).
+// nodes below. They are worked out eight nodes at a time, just ahead of the
+// groups that need them, into one of two row buffers (the previous row's
+// serves this row's slots 0 to 2).
 constexpr int forwardSlots = 4;
 constexpr int firstForwardSlot = 4;
 // Room for a whole row of groups, read one column either side.
@@ -263,40 +264,44 @@ struct ForwardSprings {
 };
 ForwardSprings forwardRows[2];
 
-// The forward springs of every node of row `nodeRow` (lanes past the grid's
-// last column included, as if it went on).
-__attribute__((target("avx2"))) void evaluateForwardRow(int nodeRow, ForwardSprings& out) {
+// The forward springs of the eight nodes of row `nodeRow` from column `c`
+// (lanes past the grid's last column included, as if it went on).
+__attribute__((target("avx2"), always_inline)) inline void evaluateForwardChunk(int nodeRow, int c,
+                                                                                 ForwardSprings& out) {
     const __m256 signBit = _mm256_set1_ps(-0.0f);
-    for (int c = 0; c < gridSize; c += lanes) {
-        const int index = nodeRow * gridSize + c;
-        const int column = lanes + c;  // buffer column of node c: a group's reads one to either side stay inside
-        __m256 position[3];
-        for (int axis = 0; axis < 3; ++axis) position[axis] = _mm256_loadu_ps(positionPlanes[axis] + index);
-        for (int f = 0; f < forwardSlots; ++f) {
-            const GridIndex offset = slotsOf(interiorRegion).offsets[firstForwardSlot + f];
-            const int neighbourIndex = index + offset.row * gridSize + offset.column;
-            __m256 neighbour[3], difference[3];
-            __m128 halves[2][3];
-            for (int axis = 0; axis < 3; ++axis) {
-                neighbour[axis] = _mm256_loadu_ps(positionPlanes[axis] + neighbourIndex);
-                difference[axis] = _mm256_sub_ps(position[axis], neighbour[axis]);  // node - neighbour
-                halves[0][axis] = _mm256_castps256_ps128(difference[axis]);
-                halves[1][axis] = _mm256_extractf128_ps(difference[axis], 1);
-            }
-            const __m256 length = _mm256_set_m128(springLengths(halves[1][0], halves[1][1], halves[1][2]),
-                                                  springLengths(halves[0][0], halves[0][1], halves[0][2]));
-            _mm256_store_ps(&out.length[f][column], length);
-            for (int axis = 0; axis < 3; ++axis) {
-                const __m256 towards = _mm256_sub_ps(neighbour[axis], position[axis]);
-                const __m256 direction = _mm256_div_ps(towards, length);
-                _mm256_store_ps(&out.direction[f][axis][column], direction);
-                // From the far end: (node - neighbour) / length.
-                const __m256 zero = _mm256_cmp_ps(difference[axis], _mm256_setzero_ps(), _CMP_EQ_OQ);
-                const __m256 negated = _mm256_xor_ps(direction, signBit);
-                _mm256_store_ps(&out.farDirection[f][axis][column], _mm256_blendv_ps(negated, difference[axis], zero));
-            }
+    const int index = nodeRow * gridSize + c;
+    const int column = lanes + c;  // buffer column of node c: a group's reads one to either side stay inside
+    __m256 position[3];
+    for (int axis = 0; axis < 3; ++axis) position[axis] = _mm256_loadu_ps(positionPlanes[axis] + index);
+    for (int f = 0; f < forwardSlots; ++f) {
+        const GridIndex offset = slotsOf(interiorRegion).offsets[firstForwardSlot + f];
+        const int neighbourIndex = index + offset.row * gridSize + offset.column;
+        __m256 neighbour[3], difference[3];
+        __m128 halves[2][3];
+        for (int axis = 0; axis < 3; ++axis) {
+            neighbour[axis] = _mm256_loadu_ps(positionPlanes[axis] + neighbourIndex);
+            difference[axis] = _mm256_sub_ps(position[axis], neighbour[axis]);  // node - neighbour
+            halves[0][axis] = _mm256_castps256_ps128(difference[axis]);
+            halves[1][axis] = _mm256_extractf128_ps(difference[axis], 1);
+        }
+        const __m256 length = _mm256_set_m128(springLengths(halves[1][0], halves[1][1], halves[1][2]),
+                                              springLengths(halves[0][0], halves[0][1], halves[0][2]));
+        _mm256_store_ps(&out.length[f][column], length);
+        for (int axis = 0; axis < 3; ++axis) {
+            const __m256 towards = _mm256_sub_ps(neighbour[axis], position[axis]);
+            const __m256 direction = _mm256_div_ps(towards, length);
+            _mm256_store_ps(&out.direction[f][axis][column], direction);
+            // From the far end: (node - neighbour) / length.
+            const __m256 zero = _mm256_cmp_ps(difference[axis], _mm256_setzero_ps(), _CMP_EQ_OQ);
+            const __m256 negated = _mm256_xor_ps(direction, signBit);
+            _mm256_store_ps(&out.farDirection[f][axis][column], _mm256_blendv_ps(negated, difference[axis], zero));
         }
     }
+}
+
+// The forward springs of every node of row `nodeRow`.
+__attribute__((target("avx2"))) void evaluateForwardRow(int nodeRow, ForwardSprings& out) {
+    for (int c = 0; c < gridSize; c += lanes) evaluateForwardChunk(nodeRow, c, out);
 }
 
 // Where slot k of the node at buffer column `column` is found: its own
@@ -390,9 +395,13 @@ __attribute__((target("avx2"))) void accumulateInteriorAvx2() {
         const ForwardSprings& above = forwardRows[(r - 1) & 1];
         ForwardSprings& own = forwardRows[r & 1];
         fillPositionPlanes(r + 1);
-        evaluateForwardRow(r, own);
+        // The forward springs are worked out a chunk of eight ahead of the
+        // group that needs them (its nodes and the one after), so that their
+        // divisions and roots overlap the stores of the group before.
+        evaluateForwardChunk(r, 0, own);
         for (int c = interior.firstColumn; c <= interior.lastColumn; c += lanes) {
             const int count = interior.lastColumn - c + 1 < lanes ? interior.lastColumn - c + 1 : lanes;
+            if (c - 1 + lanes < gridSize) evaluateForwardChunk(r, c - 1 + lanes, own);
             prefetchNextGroup(r, c);
             // A whole group is worked out with its size known to the compiler.
             const bool done = count == lanes ? evaluateInteriorGroup(r, c, lanes, above, own)
