@@ -1,6 +1,7 @@
-// The machine floor for drapeA's step: what no step can avoid doing. Each
-// frame copies both grids once each way (into nextGrid and back) and takes
-// one double-precision square root per spring evaluation (16 380).
+// The machine floor for the step of the program this file is built for:
+// what no step can avoid doing. Each frame copies both grids once each way
+// (into nextGrid and back) and takes one double-precision square root per
+// spring evaluation (16 380 on drapeA's 46 x 46 grid).
 //
 // stepOverFloor times a step and the floor alternately in the same loop and
 // reports their ratio, so that both see the same machine state.
