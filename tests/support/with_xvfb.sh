@@ -25,6 +25,14 @@ number=$(head -n 1 "$number_file")
 
 DISPLAY=":$number" "$@"
 status=$?
-kill "$server" 2>/dev/null
+# A terminate signal that reaches Xvfb just as it goes to sleep waiting for
+# clients is only acted on at its next wake-up, and with no clients left
+# there is none: the signal is sent again until the server has gone, and
+# after five seconds it is killed outright.
+for _ in $(seq 1 50); do
+  kill "$server" 2>/dev/null || break
+  sleep 0.1
+done
+kill -KILL "$server" 2>/dev/null
 wait "$server" 2>/dev/null
 exit $status
