@@ -22,6 +22,27 @@ WINDOW_TITLE = "Oxam's OpenGL Framework"
 START_QUESTION = "Start FullScreen?"
 
 
+def stop_server(server):
+    """Stops an X server started by this harness.
+
+    A terminate signal that reaches Xvfb just as it goes to sleep waiting for
+    clients is only acted on at its next wake-up, and with no clients left
+    there is none: the signal is sent again until the server has gone, and
+    after five seconds it is killed outright.
+    """
+    for _ in range(50):
+        if server.poll() is not None:
+            return
+        server.terminate()
+        try:
+            server.wait(timeout=0.1)
+            return
+        except subprocess.TimeoutExpired:
+            pass
+    server.kill()
+    server.wait()
+
+
 class HarnessError(AssertionError):
     pass
 
@@ -142,9 +163,8 @@ class DrapeSession:
         if self.process is not None and self.process.poll() is None:
             self.process.send_signal(signal.SIGKILL)
             self.process.wait()
-        if self.xvfb is not None and self.xvfb.poll() is None:
-            self.xvfb.terminate()
-            self.xvfb.wait()
+        if self.xvfb is not None:
+            stop_server(self.xvfb)
 
     def __enter__(self):
         return self

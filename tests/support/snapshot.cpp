@@ -7,8 +7,8 @@
 // FRAMES (default 300) frames are drawn, each one cloth step, from a fresh
 // initScene. PITCH and YAW are the camera angles in degrees and X Y Z the
 // camera offset, as the keys would leave them (default: the start camera).
-// Needs an X display; in the test suite's way: xvfb-run -a -s '-screen 0
-// 640x480x24 -r' snapshot_drapeA docs/drapeA.png
+// Needs an X display; in the test suite's way:
+// tests/support/with_xvfb.sh snapshot_drapeA docs/drapeA.png
 
 #include <zlib.h>
 
