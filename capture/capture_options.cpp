@@ -202,8 +202,9 @@ Animations play 50 frames a second (K frames of the program per picture at
 a temporary name and renamed when complete, so a failed or interrupted
 capture leaves nothing behind.
 
-Exit status: 0 on success, 1 when the capture failed (no GL context, a write
-error), 2 for a bad command line or key script. An interrupted capture
-removes what it had written and ends by the signal.
+Exit status: 0 on success, 1 when the capture failed (no GL context, a path
+that cannot be written, a write error), 2 for a bad command line or key
+script. An interrupted capture removes what it had written and ends by the
+signal.
 )";
 }
