@@ -17,6 +17,13 @@ bool openOffscreenGl(OffscreenGl& gl, int width, int height, std::string& error)
         error = std::string("no offscreen video driver: ") + SDL_GetError();
         return false;
     }
+    // One more hold on the GL library (EGL) than the window takes: it stays
+    // loaded when the window goes, for the rest of the process (see
+    // closeOffscreenGl).
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        error = std::string("no EGL library: ") + SDL_GetError();
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
@@ -58,7 +65,7 @@ void closeOffscreenGl(OffscreenGl& gl) {
         SDL_DestroyWindow(gl.window);
         gl.window = nullptr;
     }
-    // SDL's video stays up until the process ends: shutting it down unloads
-    // Mesa, after which the leak checker of the sanitizer build can no
-    // longer name (and so no longer suppress) what the driver keeps.
+    // SDL's video and the GL library stay until the process ends: unloading
+    // them unloads Mesa, after which the leak checker of the sanitizer build
+    // can no longer name (and so no longer suppress) what the driver keeps.
 }
