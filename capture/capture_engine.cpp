@@ -1,0 +1,162 @@
+// drape-capture-<program>: one program's capture engine, linked with that
+// program's own simulation, frame and key actions (its _cloth, _scene and
+// _shell libraries). drape-capture picks the engine by the program's name;
+// the four cannot share a process, since their globals have the same names.
+//
+// The run is the program's main loop with the window taken out: for each
+// frame, the key script's presses and releases, the frame, the picture if
+// this frame is written, then the held keys' actions.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "capture/capture_options.h"
+#include "capture/gif_animation.h"
+#include "capture/interruption.h"
+#include "capture/key_script.h"
+#include "capture/offscreen_gl.h"
+#include "capture/output_files.h"
+#include "capture/png_file.h"
+#include "capture/progress_meter.h"
+#include "cloth/random.h"
+#include "render/camera.h"
+#include "render/render_frame.h"
+#include "render/scene_setup.h"
+#include "render/shapes.h"
+#include "shell/control_state.h"
+#include "shell/key_actions.h"
+#include "shell/viewport.h"
+
+namespace {
+
+constexpr const char* programName = DRAPE_CAPTURE_PROGRAM;
+
+// Animations play 50 of the program's frames a second, and rest on the last
+// picture before they loop.
+constexpr int centisecondsPerFrame = 2;
+constexpr int lastPictureCentiseconds = 150;
+
+constexpr int exitFailed = 1;
+constexpr int exitBadCommand = 2;
+
+int report(const std::string& message, int status) {
+    std::fprintf(stderr, "drape-capture: %s\n", message.c_str());
+    if (status == exitBadCommand) std::fprintf(stderr, "Try 'drape-capture --help'.\n");
+    return status;
+}
+
+// Where each written frame goes: one path, or numbered ones for several pictures.
+std::vector<std::string> outputPaths(const CaptureOptions& options, const std::vector<int>& written) {
+    if (options.outKind == OutputKind::animation || written.size() == 1) return {options.outPath};
+    std::vector<std::string> paths;
+    for (const int frame : written) paths.push_back(numberedPath(options.outPath, frame));
+    return paths;
+}
+
+// The program's state before its first frame, as a fresh render window
+// leaves it, with the camera the command asked for.
+void startScene(const CaptureOptions& options) {
+    if (options.seed) fixRandomSeed(*options.seed);
+    cameraPitch = options.camera.pitch;
+    cameraYaw = options.camera.yaw;
+    cameraOffset = {options.camera.x, options.camera.y, options.camera.z};
+    resizeViewport(options.width, options.height);
+    initScene();
+}
+
+struct GlSession {
+    OffscreenGl gl;
+    ~GlSession() {
+        if (gl.context != nullptr) forgetShapeCache();
+        closeOffscreenGl(gl);
+    }
+};
+
+int capture(const CaptureOptions& options, const std::vector<KeyEvent>& keyEvents) {
+    const std::vector<int> written = framesToWrite(options.frames, options.every);
+    const std::vector<std::string> paths = outputPaths(options, written);
+    std::string error;
+    if (!checkWritable(paths, error)) return report(error, exitFailed);
+
+    GlSession session;
+    if (!openOffscreenGl(session.gl, options.width, options.height, error)) {
+        return report("cannot draw without a GL context: " + error, exitFailed);
+    }
+    startScene(options);
+
+    std::vector<StagedFile> pictures;
+    StagedFile animationFile;
+    GifAnimation animation;
+    if (options.outKind == OutputKind::animation &&
+        (!animationFile.open(options.outPath, error) ||
+         !animation.open(animationFile.stream(), options.width, options.height, error))) {
+        return report(error, exitFailed);
+    }
+
+    std::vector<unsigned char> picture(static_cast<std::size_t>(options.width) * options.height * 3);
+    ProgressMeter progress(std::string("drape-capture ") + programName, options.frames);
+    std::size_t nextEvent = 0;
+    std::size_t nextWritten = 0;
+    for (int frame = 1; frame <= options.frames; ++frame) {
+        applyKeyEvents(keyEvents, nextEvent, frame, keyDown);
+        renderFrame();
+        if (frame == written[nextWritten]) {
+            readOffscreenPicture(session.gl, picture.data());
+            bool ok = true;
+            if (options.outKind == OutputKind::animation) {
+                const bool last = nextWritten + 1 == written.size();
+                const int delay = last ? lastPictureCentiseconds
+                                       : (written[nextWritten + 1] - frame) * centisecondsPerFrame;
+                ok = animation.addFrame(picture.data(), delay, error);
+            } else {
+                StagedFile& file = pictures.emplace_back();
+                ok = file.open(paths[nextWritten], error) &&
+                     writePng(file.stream(), picture.data(), options.width, options.height, error) &&
+                     file.finish(error);
+            }
+            if (!ok) {
+                progress.finish();
+                return report(error, exitFailed);
+            }
+            ++nextWritten;
+        }
+        // F1 is refused by the key script, so the keys cannot ask for a new window.
+        applyKeyActions();
+        progress.frameDone(frame);
+        if (const int signalNumber = interruptionSignal(); signalNumber != 0) {
+            progress.finish();
+            std::fprintf(stderr, "drape-capture: interrupted at frame %d; nothing written\n", frame);
+            pictures.clear();
+            animationFile.discard();
+            endByInterruption(signalNumber);
+        }
+    }
+    progress.finish();
+
+    if (options.outKind == OutputKind::animation) {
+        if (!animation.close(error) || !animationFile.publish(error)) return report(error, exitFailed);
+    } else if (!publishAll(pictures, error)) {
+        return report(error, exitFailed);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    catchInterruptions();
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    CaptureOptions options;
+    std::string error;
+    if (!parseCaptureOptions(arguments, options, error)) return report(error, exitBadCommand);
+    if (options.help) {
+        std::fputs(captureUsage(), stdout);
+        return 0;
+    }
+    std::vector<KeyEvent> keyEvents;
+    if (!options.keysPath.empty() && !readKeyScript(options.keysPath, keyEvents, error)) {
+        return report(error, exitBadCommand);
+    }
+    return capture(options, keyEvents);
+}

@@ -1,0 +1,210 @@
+#include "capture/capture_options.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+#include <system_error>
+
+namespace {
+
+bool endsWithIgnoringCase(std::string_view text, std::string_view ending) {
+    if (text.size() < ending.size()) return false;
+    return std::equal(ending.begin(), ending.end(), text.end() - static_cast<std::ptrdiff_t>(ending.size()),
+                      [](char wanted, char given) { return std::tolower(static_cast<unsigned char>(given)) == wanted; });
+}
+
+// The whole text must be the number: "12x" and "" are refused.
+template <typename Number>
+bool parseWhole(std::string_view text, Number& value) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    const auto [stop, failure] = std::from_chars(text.data(), end, value);
+    return failure == std::errc() && stop == end;
+}
+
+bool parseCount(std::string_view text, int lowest, int highest, int& value) {
+    return parseWhole(text, value) && value >= lowest && value <= highest;
+}
+
+bool parseFinite(std::string_view text, float& value) {
+    return parseWhole(text, value) && std::isfinite(value);
+}
+
+std::string quoted(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out.append(1, '\'').append(text).append(1, '\'');
+    return out;
+}
+
+bool parseCamera(std::string_view text, CameraSetting& camera) {
+    std::array<float, 5> values{};
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::size_t comma = text.find(',', start);
+        const bool last = i + 1 == values.size();
+        if (last != (comma == std::string_view::npos)) return false;
+        const std::string_view field = text.substr(start, last ? std::string_view::npos : comma - start);
+        if (!parseFinite(field, values[i])) return false;
+        start = comma + 1;
+    }
+    if (values[0] < -90 || values[0] > 90) return false;
+    camera = {values[0], values[1], values[2], values[3], values[4]};
+    return true;
+}
+
+bool parseSize(std::string_view text, int& width, int& height) {
+    const std::size_t cross = text.find('x');
+    if (cross == std::string_view::npos) return false;
+    return parseCount(text.substr(0, cross), minimumSide, maximumSide, width) &&
+           parseCount(text.substr(cross + 1), minimumSide, maximumSide, height);
+}
+
+// The options that take a value, and what each expects.
+struct ValueOption {
+    std::string_view name;
+    std::string_view expected;
+};
+constexpr ValueOption valueOptions[] = {
+    {"--frames", "a whole number of frames from 1 to 999999"},
+    {"--every", "a whole number from 1 to 999999"},
+    {"--keys", "the path of a key script"},
+    {"--camera", "PITCH,YAW,X,Y,Z: five numbers, the pitch from -90 to 90"},
+    {"--seed", "a whole number from 0 to 4294967295"},
+    {"--size", "WIDTHxHEIGHT, each from 16 to 4096, e.g. 640x480"},
+    {"--out", "a path ending in .png or .gif"},
+};
+
+bool applyValue(std::string_view name, std::string_view value, CaptureOptions& options) {
+    if (name == "--frames") return parseCount(value, 1, maximumFrames, options.frames);
+    if (name == "--every") return parseCount(value, 1, maximumFrames, options.every);
+    if (name == "--keys") {
+        options.keysPath = value;
+        return !value.empty();
+    }
+    if (name == "--camera") return parseCamera(value, options.camera);
+    if (name == "--seed") {
+        unsigned seed = 0;
+        if (!parseWhole(value, seed)) return false;
+        options.seed = seed;
+        return true;
+    }
+    if (name == "--size") return parseSize(value, options.width, options.height);
+    // --out
+    if (endsWithIgnoringCase(value, ".png")) {
+        options.outKind = OutputKind::pictures;
+    } else if (endsWithIgnoringCase(value, ".gif")) {
+        options.outKind = OutputKind::animation;
+    } else {
+        return false;
+    }
+    // A bare ".png" names no file.
+    if (value.size() == 4 || value.ends_with("/.png") || value.ends_with("/.gif")) return false;
+    options.outPath = value;
+    return true;
+}
+
+}  // namespace
+
+bool parseCaptureOptions(const std::vector<std::string>& arguments, CaptureOptions& options,
+                         std::string& error) {
+    options = CaptureOptions{};
+    if (std::find_if(arguments.begin(), arguments.end(), [](const std::string& argument) {
+            return argument == "--help" || argument == "-h";
+        }) != arguments.end()) {
+        options.help = true;
+        return true;
+    }
+
+    std::vector<std::string_view> seen;
+    bool everyGiven = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string_view argument = arguments[i];
+        std::string_view value;
+        bool valueInline = false;
+        if (const std::size_t equals = argument.find('='); argument.starts_with("--") && equals != std::string_view::npos) {
+            value = argument.substr(equals + 1);
+            argument = argument.substr(0, equals);
+            valueInline = true;
+        }
+        const auto option = std::find_if(std::begin(valueOptions), std::end(valueOptions),
+                                         [&](const ValueOption& known) { return known.name == argument; });
+        if (option == std::end(valueOptions)) {
+            error = "unknown option " + quoted(arguments[i]) + " (see --help)";
+            return false;
+        }
+        if (std::find(seen.begin(), seen.end(), option->name) != seen.end()) {
+            error = std::string(option->name) + " is given twice";
+            return false;
+        }
+        seen.push_back(option->name);
+        if (!valueInline) {
+            if (i + 1 == arguments.size()) {
+                error = std::string(option->name) + " needs " + std::string(option->expected);
+                return false;
+            }
+            value = arguments[++i];
+        }
+        if (!applyValue(option->name, value, options)) {
+            error = std::string(option->name) + " needs " + std::string(option->expected) + ", not " +
+                    quoted(value);
+            return false;
+        }
+        if (option->name == "--every") everyGiven = true;
+    }
+    if (options.outPath.empty()) {
+        error = "--out PATH is needed: where to write the pictures (.png) or the animation (.gif)";
+        return false;
+    }
+    if (!everyGiven && options.outKind == OutputKind::animation) options.every = 1;
+    return true;
+}
+
+bool isCaptureProgram(const std::string& name) {
+    return std::find(std::begin(capturePrograms), std::end(capturePrograms), name) != std::end(capturePrograms);
+}
+
+const char* captureUsage() {
+    return R"(Usage: drape-capture PROGRAM [OPTIONS] --out PATH
+
+Runs PROGRAM (drapeA, drapeB, drapeC or drapeD) from rest with no window and
+no display, drawing on Mesa's software renderer, and writes pictures or an
+animation of its frames. One frame is one step of the cloth.
+
+  --out PATH           PATH.png: a picture of the last frame, or numbered
+                       pictures PATH-000100.png, ... when several are written;
+                       PATH.gif: an animation of the written frames
+  --frames N           draw N frames from rest (default 300)
+  --every K            also write every K-th frame; pictures default to the
+                       last frame only, animations to every frame
+  --keys FILE          press and release keys at given frames (below)
+  --camera P,Y,X,Y,Z   camera pitch and yaw in degrees (pitch -90..90) and its
+                       offset, as the keys would leave them (default 0,0,0,0,0)
+  --seed S             seed the random generator with S instead of the clock,
+                       so that drapeD's random pushes come out the same
+  --size WxH           picture size in pixels (default 640x480)
+  -h, --help           show this help
+
+A key script has one event a line, FRAME down|up|tap KEY:
+  100 down B
+  140 up B
+  200 tap R
+Before frame FRAME is drawn the key goes down or up; tap holds it for that
+frame only. After each frame the held keys act as in the program. Keys: Page
+Up, Page Down, W, S, Up, Down, Left, Right, A, D, I, K, L, J, O, P, T, H, F,
+G, R, B. Lines starting with # are comments.
+
+Animations play 50 frames a second (K frames of the program per picture at
+--every K) and hold the last picture for 1.5 seconds. Output is written under
+a temporary name and renamed when complete, so a failed or interrupted
+capture leaves nothing behind.
+
+Exit status: 0 on success, 1 when the capture failed (no GL context, a path
+that cannot be written, a write error), 2 for a bad command line or key
+script. An interrupted capture removes what it had written and ends by the
+signal.
+)";
+}

@@ -1,0 +1,192 @@
+#include "capture/key_script.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <system_error>
+
+#include "platform/platform.h"
+
+namespace {
+
+struct KeyName {
+    std::string_view name;  // lower case, single spaces
+    int virtualKey;
+};
+
+// The README's key table, and the two spellings without a space.
+constexpr KeyName keyNames[] = {
+    {"page up", virtualKeyPageUp},    {"pageup", virtualKeyPageUp},
+    {"page down", virtualKeyPageDown}, {"pagedown", virtualKeyPageDown},
+    {"w", 'W'}, {"s", 'S'},
+    {"up", virtualKeyArrowUp},     {"down", virtualKeyArrowDown},
+    {"left", virtualKeyArrowLeft}, {"right", virtualKeyArrowRight},
+    {"a", 'A'}, {"d", 'D'}, {"i", 'I'}, {"k", 'K'}, {"l", 'L'}, {"j", 'J'},
+    {"o", 'O'}, {"p", 'P'}, {"t", 'T'}, {"h", 'H'}, {"f", 'F'}, {"g", 'G'},
+    {"r", 'R'}, {"b", 'B'},
+};
+
+constexpr std::string_view keyList =
+    "Page Up, Page Down, W, S, Up, Down, Left, Right, A, D, I, K, L, J, O, P, T, H, F, G, R, B";
+
+// Lower case, words separated by single spaces, no space at either end.
+std::string normalised(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            if (!out.empty() && out.back() != ' ') out += ' ';
+        } else {
+            out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+    }
+    if (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+std::string_view trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// The next word of `text` from `at`, skipping blanks before it.
+std::string_view nextWord(std::string_view text, std::size_t& at) {
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+    const std::size_t start = at;
+    while (at < text.size() && !std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+    return text.substr(start, at - start);
+}
+
+enum class Action { down, up, tap };
+
+struct ScriptLine {
+    int frame;
+    Action action;
+    int virtualKey;
+    int order;  // where it came in the file
+};
+
+// One line without its comment; false with `problem` for a bad one.
+bool parseLine(std::string_view line, int order, ScriptLine& parsed, std::string& problem) {
+    std::size_t at = 0;
+    const std::string_view frameText = nextWord(line, at);
+    const std::string_view actionText = nextWord(line, at);
+    const std::string keyText = normalised(line.substr(at));
+    if (actionText.empty() || keyText.empty()) {
+        problem = "expected 'FRAME down|up|tap KEY', e.g. '100 down B'";
+        return false;
+    }
+    int frame = 0;
+    const auto [stop, failure] = std::from_chars(frameText.data(), frameText.data() + frameText.size(), frame);
+    if (failure != std::errc() || stop != frameText.data() + frameText.size() || frame < 1) {
+        problem = "expected a frame number from 1 at the start of the line, not '" + std::string(frameText) + "'";
+        return false;
+    }
+    const std::string action = normalised(actionText);
+    if (action == "down") {
+        parsed.action = Action::down;
+    } else if (action == "up") {
+        parsed.action = Action::up;
+    } else if (action == "tap") {
+        parsed.action = Action::tap;
+    } else {
+        problem = "expected down, up or tap after the frame number, not '" + std::string(actionText) + "'";
+        return false;
+    }
+    if (keyText == "f1") {
+        problem = "F1 switches the window to fullscreen; a capture has no window, so it cannot be scripted";
+        return false;
+    }
+    if (keyText == "escape" || keyText == "esc") {
+        problem = "Escape quits the program; a capture ends after --frames instead, so it cannot be scripted";
+        return false;
+    }
+    const auto key = std::find_if(std::begin(keyNames), std::end(keyNames),
+                                  [&](const KeyName& known) { return known.name == keyText; });
+    if (key == std::end(keyNames)) {
+        problem = "unknown key '" + std::string(trimmed(line.substr(at))) +
+                  "': expected one of " + std::string(keyList);
+        return false;
+    }
+    parsed.frame = frame;
+    parsed.virtualKey = key->virtualKey;
+    parsed.order = order;
+    return true;
+}
+
+}  // namespace
+
+bool parseKeyScript(std::string_view text, std::string_view fileName, std::vector<KeyEvent>& events,
+                    std::string& error) {
+    // Each event with its sort key: frame, then releases of taps, then file order.
+    struct Ordered {
+        int frame;
+        int rank;
+        int order;
+        KeyEvent event;
+    };
+    std::vector<Ordered> ordered;
+    int lineNumber = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
+        if (line.back() == '\r') line.remove_suffix(1);
+
+        ScriptLine parsed{};
+        std::string problem;
+        if (!parseLine(line, lineNumber, parsed, problem)) {
+            error = std::string(fileName) + ":" + std::to_string(lineNumber) + ": " + problem;
+            return false;
+        }
+        const bool down = parsed.action != Action::up;
+        ordered.push_back({parsed.frame, 1, parsed.order, {parsed.frame, down, parsed.virtualKey}});
+        if (parsed.action == Action::tap) {
+            ordered.push_back({parsed.frame + 1, 0, parsed.order, {parsed.frame + 1, false, parsed.virtualKey}});
+        }
+    }
+    std::stable_sort(ordered.begin(), ordered.end(), [](const Ordered& a, const Ordered& b) {
+        if (a.frame != b.frame) return a.frame < b.frame;
+        if (a.rank != b.rank) return a.rank < b.rank;
+        return a.order < b.order;
+    });
+    events.clear();
+    for (const Ordered& entry : ordered) events.push_back(entry.event);
+    return true;
+}
+
+bool readKeyScript(const std::string& path, std::vector<KeyEvent>& events, std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        error = "cannot read the key script " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    std::string text;
+    char buffer[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+    const bool failed = std::ferror(file) != 0;
+    const int readError = errno;
+    std::fclose(file);
+    if (failed) {
+        error = "cannot read the key script " + path + ": " + std::strerror(readError);
+        return false;
+    }
+    return parseKeyScript(text, path, events, error);
+}
+
+void applyKeyEvents(const std::vector<KeyEvent>& events, std::size_t& next, int frame, bool* keyFlags) {
+    while (next < events.size() && events[next].frame <= frame) {
+        if (events[next].frame == frame) keyFlags[events[next].virtualKey] = events[next].down;
+        ++next;
+    }
+}

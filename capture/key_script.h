@@ -1,0 +1,38 @@
+#pragma once
+// Key scripts: the key presses and releases of a capture, by frame number.
+//
+//   # comment
+//   100 down B
+//   140 up B
+//   200 tap R
+//
+// Frames count from 1. Before frame FRAME is drawn the key goes down or up;
+// tap puts it down before FRAME and up again before FRAME + 1, so that it is
+// held for exactly one pass of the loop. Keys are named as in the README's
+// key table, in any case. F1 and Escape are refused: a capture has no window
+// to switch and ends after --frames.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct KeyEvent {
+    int frame;        // applied before this frame is drawn, from 1
+    bool down;        // true: the key goes down; false: up
+    int virtualKey;   // the Windows virtual-key code the programs' keyDown uses
+};
+
+// Reads the script at `path`. The events come out in the order they apply:
+// by frame, the release of a tap first, then the file's own order. On a bad
+// line returns false with `error` naming the file, the line and what was
+// expected, e.g. "keys.txt:3: unknown key 'Q' ...".
+bool readKeyScript(const std::string& path, std::vector<KeyEvent>& events, std::string& error);
+
+// The same for text already read; `fileName` is used in messages.
+bool parseKeyScript(std::string_view text, std::string_view fileName, std::vector<KeyEvent>& events,
+                    std::string& error);
+
+// Applies, in order, the events of `frame` to the key flags (256, indexed by
+// virtual-key code), starting at events[next]; leaves `next` at the first
+// event of a later frame.
+void applyKeyEvents(const std::vector<KeyEvent>& events, std::size_t& next, int frame, bool* keyFlags);

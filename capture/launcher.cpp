@@ -1,0 +1,67 @@
+// drape-capture: the command users run. It checks the program's name and
+// hands the rest of the command line to that program's capture engine,
+// drape-capture-<program>, which lies in the same directory.
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "capture/capture_options.h"
+
+namespace {
+
+constexpr int exitFailed = 1;
+constexpr int exitBadCommand = 2;
+
+int badCommand(const std::string& message) {
+    std::fprintf(stderr, "drape-capture: %s\nTry 'drape-capture --help'.\n", message.c_str());
+    return exitBadCommand;
+}
+
+std::string programList() {
+    std::string list;
+    for (const char* name : capturePrograms) list += (list.empty() ? "" : ", ") + std::string(name);
+    return list;
+}
+
+// The directory this executable was started from.
+std::string ownDirectory() {
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) return ".";
+    const std::string self(path, static_cast<std::size_t>(length));
+    const std::size_t slash = self.rfind('/');
+    return slash == std::string::npos ? "." : self.substr(0, slash);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return badCommand("which program? One of " + programList() + ".");
+    const std::string program = argv[1];
+    if (program == "--help" || program == "-h") {
+        std::fputs(captureUsage(), stdout);
+        return 0;
+    }
+    if (!isCaptureProgram(program)) {
+        if (program.starts_with("-")) {
+            return badCommand("the program comes first: drape-capture PROGRAM [OPTIONS] --out PATH, PROGRAM one of " +
+                              programList());
+        }
+        return badCommand("unknown program '" + program + "': one of " + programList());
+    }
+
+    const std::string engine = ownDirectory() + "/drape-capture-" + program;
+    std::vector<char*> engineArguments;
+    engineArguments.push_back(const_cast<char*>(engine.c_str()));
+    for (int i = 2; i < argc; ++i) engineArguments.push_back(argv[i]);
+    engineArguments.push_back(nullptr);
+    execv(engine.c_str(), engineArguments.data());
+    std::fprintf(stderr, "drape-capture: cannot start %s: %s\n", engine.c_str(), std::strerror(errno));
+    return exitFailed;
+}

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "capture/key_script.h"
+
+namespace {
+
+// Virtual-key codes as Windows numbers them: letters are their capitals.
+constexpr int pageUp = 0x21;
+constexpr int pageDown = 0x22;
+constexpr int arrowLeft = 0x25;
+constexpr int arrowUp = 0x26;
+constexpr int arrowRight = 0x27;
+constexpr int arrowDown = 0x28;
+
+std::vector<KeyEvent> parsed(const std::string& text) {
+    std::vector<KeyEvent> events;
+    std::string error;
+    EXPECT_TRUE(parseKeyScript(text, "keys.txt", events, error)) << error;
+    return events;
+}
+
+bool sameEvents(const std::vector<KeyEvent>& a, const std::vector<KeyEvent>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].frame != b[i].frame || a[i].down != b[i].down || a[i].virtualKey != b[i].virtualKey) return false;
+    }
+    return true;
+}
+
+TEST(KeyScript, EveryKeyOfTheTableIsNamedAsTheReadmeNamesIt) {
+    const struct {
+        const char* name;
+        int virtualKey;
+    } keys[] = {
+        {"Page Up", pageUp}, {"Page Down", pageDown}, {"W", 'W'}, {"S", 'S'}, {"Up", arrowUp},
+        {"Down", arrowDown}, {"Left", arrowLeft}, {"Right", arrowRight}, {"A", 'A'}, {"D", 'D'},
+        {"I", 'I'}, {"K", 'K'}, {"L", 'L'}, {"J", 'J'}, {"O", 'O'}, {"P", 'P'}, {"T", 'T'},
+        {"H", 'H'}, {"F", 'F'}, {"G", 'G'}, {"R", 'R'}, {"B", 'B'},
+        // Any case, any spacing, and Page Up without its space.
+        {"page   up", pageUp}, {"PAGEDOWN", pageDown}, {"b", 'B'}, {"left", arrowLeft},
+    };
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key.name);
+        EXPECT_TRUE(sameEvents(parsed(std::string("7 down ") + key.name), {{7, true, key.virtualKey}}));
+    }
+}
+
+TEST(KeyScript, EventsComeOutInTheOrderTheyApply) {
+    const std::string script =
+        "# a comment line, then a blank one\n"
+        "\n"
+        "200 tap R\n"
+        "100 down B   # held for forty frames\n"
+        "140 up B\r\n"
+        "201 down R\n"
+        "100 down Page Up\n";
+    // By frame; the release of a tap comes before the next frame's own
+    // events, so the R pressed again at 201 stays down.
+    const std::vector<KeyEvent> expected = {
+        {100, true, 'B'}, {100, true, pageUp}, {140, false, 'B'},
+        {200, true, 'R'}, {201, false, 'R'}, {201, true, 'R'},
+    };
+    EXPECT_TRUE(sameEvents(parsed(script), expected));
+}
+
+TEST(KeyScript, BadLinesAreToldWithFileLineAndWhatWasExpected) {
+    const struct {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"100 down Q\n", "keys.txt:1: unknown key 'Q': expected one of Page Up, Page Down, W, S, Up, Down, "
+                         "Left, Right, A, D, I, K, L, J, O, P, T, H, F, G, R, B"},
+        {"# fine\n100 down B\n140 press B\n", "keys.txt:3: expected down, up or tap after the frame number, not 'press'"},
+        {"0 down B\n", "keys.txt:1: expected a frame number from 1 at the start of the line, not '0'"},
+        {"-5 down B\n", "keys.txt:1: expected a frame number from 1 at the start of the line, not '-5'"},
+        {"ten down B\n", "keys.txt:1: expected a frame number from 1 at the start of the line, not 'ten'"},
+        {"99999999999 down B\n",
+         "keys.txt:1: expected a frame number from 1 at the start of the line, not '99999999999'"},
+        {"100 down\n", "keys.txt:1: expected 'FRAME down|up|tap KEY', e.g. '100 down B'"},
+        {"100\n", "keys.txt:1: expected 'FRAME down|up|tap KEY', e.g. '100 down B'"},
+        {"\n\n100 tap F1\n", "keys.txt:3: F1 switches the window to fullscreen; a capture has no window, so it "
+                             "cannot be scripted"},
+        {"100 down Escape\n", "keys.txt:1: Escape quits the program; a capture ends after --frames instead, so it "
+                              "cannot be scripted"},
+    };
+    for (const auto& badCase : cases) {
+        SCOPED_TRACE(badCase.script);
+        std::vector<KeyEvent> events;
+        std::string error;
+        EXPECT_FALSE(parseKeyScript(badCase.script, "keys.txt", events, error));
+        EXPECT_EQ(error, badCase.message);
+    }
+}
+
+TEST(KeyScript, AMissingFileIsToldByName) {
+    std::vector<KeyEvent> events;
+    std::string error;
+    EXPECT_FALSE(readKeyScript("/nonexistent/keys.txt", events, error));
+    EXPECT_EQ(error, "cannot read the key script /nonexistent/keys.txt: No such file or directory");
+}
+
+TEST(KeyScript, ATapHoldsTheKeyForExactlyOnePass) {
+    const std::vector<KeyEvent> events = parsed("3 tap B\n5 down W\n7 up W\n");
+    bool keys[256] = {};
+    std::size_t next = 0;
+    std::string heldB;
+    std::string heldW;
+    for (int frame = 1; frame <= 8; ++frame) {
+        applyKeyEvents(events, next, frame, keys);
+        heldB += keys['B'] ? 'B' : '.';
+        heldW += keys['W'] ? 'W' : '.';
+    }
+    EXPECT_EQ(heldB, "..B.....");
+    EXPECT_EQ(heldW, "....WW..");
+}
+
+}  // namespace
