@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "cloth/ball.h"
-#include "cloth/ball_table_contact.h"
+#include "variants/drapeA/ball_table_contact.h"
 #include "cloth/rest_state.h"
 #include "cloth/time_step.h"
-#include "cloth_test_support.h"
+#include "tests/cloth/cloth_test_support.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // volume has its velocity reversed; every other node takes one semi-implicit
 // Euler step under its spring forces and gravity.
 
-#include "cloth/ball_table_contact.h"
+#include "variants/drapeA/ball_table_contact.h"
 
 #include <cstddef>
 #include <cstring>
