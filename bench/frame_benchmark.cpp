@@ -31,7 +31,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// render/render_frame_a.cpp without the five phase calls: keep the two in step.
+// variants/drapeA/render_frame_a.cpp without the five phase calls: keep the two in step.
 void glOnlyFrame() {
     beginFrame();
     drawCubeAt(0, 0, -45 * spacing, 0.45);

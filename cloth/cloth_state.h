@@ -1,8 +1,13 @@
 #pragma once
-// The cloth's state: two grids of nodes, the two pinned-node spares and the
-// shared loop counters. All static, zero-filled at start, alive for the run.
+// The simulation's state, as every program has it: the run-time parameters
+// and the pin switch (declared in parameters.h, which each program's
+// parameters build on), the two grids of nodes, the two pinned-node spares
+// and the shared loop counters. All defined in cloth_state.cpp, static,
+// zero-filled at start unless given a value there, alive for the run.
+// The ball, which only drapeA and drapeD have, is in ball.h.
 
 #include "cloth/cloth_node.h"
+#include "cloth/parameters.h"
 #include "program_parameters.h"
 
 // The cloth between frames, indexed [row][column]; rows run along x,

@@ -4,12 +4,7 @@
 
 #include <cstring>
 
-#include "cloth/cloth_node.h"
-#include "cloth/parameters.h"
-
-// The shared loop counters (cloth_state.h).
-extern int row;
-extern int column;
+#include "cloth/cloth_state.h"
 
 // netForce = gravity + springForceSum.
 inline void sumNetForce(ClothNode& node) {

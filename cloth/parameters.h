@@ -1,6 +1,7 @@
 #pragma once
 // The simulation parameters that initScene sets every time it runs, and the
-// pin switch. Their values per program are in that program's
+// pin switch; defined with the rest of the simulation's state in
+// cloth_state.cpp. Their values per program are in that program's
 // program_parameters.h; the constants that never change at run time
 // (grid size, pinned nodes, obstacles) are there too.
 

@@ -19,5 +19,14 @@ void integrateNodes();
 void copyBackNextGrid();
 void restorePinnedNodes();
 
+// Phase 3 is in the program's own directory (variants/<program>/), in one or
+// two builds with the same results bit for bit: the plain one, and a vector
+// build for processors with AVX2 where the program has one.
+// integrateNodes runs the build this processor can (cloth/pass_choice.cpp).
+void integrateNodesScalar();
+// Only in a program built with its vector phase 3, and only to be called
+// where the processor has AVX2.
+void integrateNodesAvx2();
+
 // All five phases back to back: the cloth state after one frame.
 void stepCloth();

@@ -1,18 +1,43 @@
-# drape_add_program(NAME PARAMETERS dir [CLOTH src...] [RENDER src...] [SHELL src...])
+# drape_add_program(NAME
+#   PARAMETERS  program_parameters.h  the program's constants
+#   PHASE2      source                phase 2 of the step, savePinnedNodes
+#   PHASE3      source                phase 3, integrateNodesScalar: the obstacle rule and the Euler step
+#   [PHASE3_AVX2 source]              phase 3's vector build, integrateNodesAvx2 (left out with DRAPE_AVX2 off)
+#   [CLOTH      source...]            any further simulation sources
+#   FRAME       source                renderFrame
+#   KEYS        source)               the scene-object keys
 #
-# Every program is the shared subsystems compiled against its own
-# program_parameters.h (found in PARAMETERS), plus the sources that differ.
-# Each program gets three libraries, so tests can link just the layer they test:
+# Every program is the shared layers (cloth/, render/, shell/) compiled
+# against its own program_parameters.h, plus the sources named here, so that
+# each program's CMakeLists.txt shows all that makes it itself. Relative paths
+# are the program's own directory. Each program gets three libraries, so that
+# tests and tools can link just the layers they need:
 #   NAME_cloth  the simulation (no GL, no window system)
 #   NAME_scene  the drawing and initScene (GL and GLU, no window system)
 #   NAME_shell  entry, main loop, keys and render window, over the platform API
-# and the executable NAME, which adds the SDL2 platform layer.
+# and the executable NAME, which adds the entry point and the SDL2 platform layer.
 function(drape_add_program name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "PARAMETERS" "CLOTH;RENDER;SHELL")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "PARAMETERS;PHASE2;PHASE3;PHASE3_AVX2;FRAME;KEYS" "CLOTH")
+  foreach(required PARAMETERS PHASE2 PHASE3 FRAME KEYS)
+    if(NOT arg_${required})
+      message(FATAL_ERROR "drape_add_program(${name}): ${required} is missing")
+    endif()
+  endforeach()
+  # The shared sources include "program_parameters.h": its directory is searched.
+  cmake_path(GET arg_PARAMETERS FILENAME parameters_file)
+  if(NOT parameters_file STREQUAL "program_parameters.h")
+    message(FATAL_ERROR "drape_add_program(${name}): PARAMETERS must name a program_parameters.h")
+  endif()
+  cmake_path(ABSOLUTE_PATH arg_PARAMETERS BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} OUTPUT_VARIABLE parameters_path)
+  cmake_path(GET parameters_path PARENT_PATH parameters_dir)
 
-  add_library(${name}_cloth STATIC ${DRAPE_CLOTH_SHARED} ${arg_CLOTH})
-  target_include_directories(${name}_cloth PUBLIC
-    ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/${arg_PARAMETERS})
+  add_library(${name}_cloth STATIC ${arg_PARAMETERS} ${arg_PHASE2} ${arg_PHASE3} ${arg_CLOTH})
+  target_link_libraries(${name}_cloth PRIVATE drape_cloth_shared)
+  target_include_directories(${name}_cloth PUBLIC ${PROJECT_SOURCE_DIR} ${parameters_dir})
+  if(DRAPE_AVX2 AND arg_PHASE3_AVX2)
+    target_sources(${name}_cloth PRIVATE ${arg_PHASE3_AVX2})
+    target_compile_definitions(${name}_cloth PRIVATE DRAPE_AVX2_PHASE3)
+  endif()
   if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64")
     # Node records (336 bytes) are copied with vector moves rather than the
     # string instruction GCC picks for that size, which stalls the loads that
@@ -20,14 +45,14 @@ function(drape_add_program name)
     target_compile_options(${name}_cloth PRIVATE -mmemcpy-strategy=vector_loop:1024:noalign,libcall:-1:noalign)
   endif()
 
-  add_library(${name}_scene STATIC ${DRAPE_RENDER_SHARED} ${arg_RENDER})
-  target_link_libraries(${name}_scene PUBLIC ${name}_cloth OpenGL::GL PkgConfig::GLU)
+  add_library(${name}_scene STATIC ${arg_FRAME})
+  target_link_libraries(${name}_scene PRIVATE drape_render_shared PUBLIC ${name}_cloth OpenGL::GL PkgConfig::GLU)
 
-  add_library(${name}_shell STATIC ${DRAPE_SHELL_SHARED} ${arg_SHELL})
-  target_link_libraries(${name}_shell PUBLIC ${name}_scene drape_platform_api)
+  add_library(${name}_shell STATIC ${arg_KEYS})
+  target_link_libraries(${name}_shell PRIVATE drape_shell_shared PUBLIC ${name}_scene drape_platform_api)
 
-  add_executable(${name} ${DRAPE_SHELL_MAIN})
-  target_link_libraries(${name} PRIVATE ${name}_shell drape_platform_sdl)
+  add_executable(${name})
+  target_link_libraries(${name} PRIVATE drape_shell_main ${name}_shell drape_platform_sdl)
   # Every program lands at the top of the build tree: build/release/drapeB.
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 endfunction()

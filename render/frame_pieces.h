@@ -1,7 +1,7 @@
 #pragma once
 // The pieces that every program's renderFrame is built from. Each program's
-// frame calls them in its own order, with its own sizes, and runs the cloth
-// step's phases in between (see render_frame_a.cpp for drapeA's frame).
+// frame (variants/<program>/render_frame_*.cpp) calls them in its own order,
+// with its own sizes, and runs the cloth step's phases in between.
 //
 // They read the program's constants from program_parameters.h: gridLast,
 // heightOffset (how far above its drawn height the cloth is simulated) and

@@ -5,8 +5,9 @@
 #include <limits>
 #include <vector>
 
-#include "cloth/spring_passes.h"
+#include "cloth/pass_choice.h"
 #include "cloth/rest_state.h"
+#include "cloth/spring_passes.h"
 #include "cloth/time_step.h"
 #include "cloth_test_support.h"
 
@@ -49,7 +50,7 @@ void expectBothBuildsAgree(const char* state) {
 }  // namespace
 
 TEST(SpringPasses, VectorBuildMatchesScalarBitForBit) {
-    if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2 on this processor";
+    if (!vectorBuildsRun()) GTEST_SKIP() << "the vector build is left out, or this processor has no AVX2";
     layClothAtRest();
     expectBothBuildsAgree("at rest");
 

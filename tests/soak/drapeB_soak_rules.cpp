@@ -5,8 +5,8 @@
 #include "cloth/cloth_state.h"
 #include "tests/soak/soak_rules.h"
 
-bool soakNodeFrozen(int row, int column) {
-    const ClothVector& p = nextGrid[row][column].position;
+bool soakNodeFrozen(int r, int c) {
+    const ClothVector& p = nextGrid[r][c].position;
     const double dx = p.x;
     const double dy = p.y - 12;
     const double dz = 25 * spacing + p.z;

@@ -5,8 +5,8 @@
 #include "cloth/cloth_state.h"
 #include "tests/soak/soak_rules.h"
 
-bool soakNodeFrozen(int row, int column) {
-    return !((spacing - 1.0) * (-7.0) < nextGrid[row][column].position.y);
+bool soakNodeFrozen(int r, int c) {
+    return !((spacing - 1.0) * (-7.0) < nextGrid[r][c].position.y);
 }
 
 bool soakHasFrozenNodes() { return true; }

@@ -5,10 +5,10 @@
 
 #include "cloth/cloth_node.h"
 
-// True when the program's obstacle rule keeps the node at (row, column) out
-// of the integration: its nextGrid record is then never written again until
+// True when the program's obstacle rule keeps node (r, c) out of the
+// integration: its nextGrid record is then never written again until
 // the next reset. Always false for programs where nothing freezes.
-bool soakNodeFrozen(int row, int column);
+bool soakNodeFrozen(int r, int c);
 
 // True for the programs whose frozen set can change at all.
 bool soakHasFrozenNodes();

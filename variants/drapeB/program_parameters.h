@@ -25,10 +25,10 @@ inline constexpr bool everyNodeStepsEachFrame = false;
 inline constexpr double heightOffset = 12.0;
 
 // Flat and level, 12 above its drawn height of 2.5, well clear of the sphere.
-inline ClothVector restPosition(int row, int column) {
-    return {row * spacing - 12 * spacing,
+inline ClothVector restPosition(int nodeRow, int nodeColumn) {
+    return {nodeRow * spacing - 12 * spacing,
             static_cast<float>(25 * spacing / 2 + 12.0),
-            column * spacing - 25 * spacing / 2 - 25 * spacing};
+            nodeColumn * spacing - 25 * spacing / 2 - 25 * spacing};
 }
 
 // Scene. Light 0 is set up but lighting is never switched on.

@@ -27,7 +27,7 @@ float squaredDistanceToSphere(const ClothVector& p) {
 
 }  // namespace
 
-void integrateNodes() {
+void integrateNodesScalar() {
     for (row = 0; row <= gridLast; ++row) {
         for (column = 0; column <= gridLast; ++column) {
             ClothNode& next = nextGrid[row][column];

@@ -22,7 +22,7 @@ double floorHeight() { return (spacing - 1.0) * (-7.0); }
 
 }  // namespace
 
-void integrateNodes() {
+void integrateNodesScalar() {
     const double floor = floorHeight();
     for (row = 0; row <= gridLast; ++row) {
         for (column = 0; column <= gridLast; ++column) {

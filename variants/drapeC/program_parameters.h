@@ -28,9 +28,9 @@ inline constexpr double heightOffset = 7.0;
 
 // Upright in the plane z = -3, columns running up from y 5.5 to 8.5: the
 // bottom edge starts below the floor at 5.6.
-inline ClothVector restPosition(int row, int column) {
-    return {row * spacing - 7 * spacing,
-            static_cast<float>(column * spacing + 7.0 - 15 * spacing / 2),
+inline ClothVector restPosition(int nodeRow, int nodeColumn) {
+    return {nodeRow * spacing - 7 * spacing,
+            static_cast<float>(nodeColumn * spacing + 7.0 - 15 * spacing / 2),
             -15 * spacing};
 }
 

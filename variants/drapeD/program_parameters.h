@@ -23,10 +23,10 @@ inline constexpr GridIndex pinnedNodes[2] = {{20, 25}, {5, 25}};
 inline constexpr bool everyNodeStepsEachFrame = true;
 
 // Flat and level, high in the room.
-inline ClothVector restPosition(int row, int column) {
-    return {row * spacing - 12 * spacing,
+inline ClothVector restPosition(int nodeRow, int nodeColumn) {
+    return {nodeRow * spacing - 12 * spacing,
             25 * spacing / 2,
-            column * spacing - 25 * spacing / 2 - 25 * spacing};
+            nodeColumn * spacing - 25 * spacing / 2 - 25 * spacing};
 }
 
 // The cloth is drawn where it is simulated.

@@ -13,7 +13,7 @@ float drawFrameJitter() {
     return static_cast<float>(randomBelow(10) - 5) / 250;
 }
 
-void integrateNodes() {
+void integrateNodesScalar() {
     // One push for the whole sheet: it sways, it does not crumple.
     const float frameJitter = drawFrameJitter();
     stepEveryNodeInto(nextGrid, clothGrid, [frameJitter](ClothNode& node) {

@@ -1,7 +1,8 @@
 #pragma once
 // Eight nodes in the eight lanes of AVX registers: moving record fields
 // between the records of eight nodes and one register per field float.
-// For the vector builds of the step's passes; every function needs AVX2.
+// For the vector builds of the step's passes: every function here is
+// compiled for AVX2, and only code compiled for AVX2 calls them.
 
 #include <immintrin.h>
 
@@ -11,9 +12,12 @@
 
 inline constexpr int lanes = 8;
 
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
 // A 4 x 4 transpose within each 128-bit half: float i of register j goes to
 // float j of register i, in the low halves and in the high halves.
-__attribute__((target("avx2"))) inline void transposeHalves(__m256& a, __m256& b, __m256& c, __m256& d) {
+inline void transposeHalves(__m256& a, __m256& b, __m256& c, __m256& d) {
     const __m256d ab0 = _mm256_castps_pd(_mm256_unpacklo_ps(a, b));  // a0 b0 a1 b1
     const __m256d ab2 = _mm256_castps_pd(_mm256_unpackhi_ps(a, b));  // a2 b2 a3 b3
     const __m256d cd0 = _mm256_castps_pd(_mm256_unpacklo_ps(c, d));  // c0 d0 c1 d1
@@ -25,7 +29,7 @@ __attribute__((target("avx2"))) inline void transposeHalves(__m256& a, __m256& b
 }
 
 // Two four-float runs side by side in one register.
-__attribute__((target("avx2"))) inline __m256 loadHalves(const float* low, const float* high) {
+inline __m256 loadHalves(const float* low, const float* high) {
     return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(low)), _mm_loadu_ps(high), 1);
 }
 
@@ -38,7 +42,7 @@ inline float* recordFloats(ClothNode* node, std::size_t offset) {
 // `count` nodes: float j of nodes[n] is rows[j][n]. The halves of the rows
 // are paired as they are loaded, so one transpose within the halves
 // finishes the turn.
-__attribute__((target("avx2"))) inline void storeRows(const float* const rows[lanes], ClothNode* const nodes[lanes],
+inline void storeRows(const float* const rows[lanes], ClothNode* const nodes[lanes],
                                                       int count, std::size_t offset, int floats) {
     const __m256i firstFloats = _mm256_cmpgt_epi32(_mm256_set1_epi32(floats), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     for (int half = 0; half < 2; ++half) {
@@ -58,7 +62,7 @@ __attribute__((target("avx2"))) inline void storeRows(const float* const rows[la
 }
 
 // storeRows for eight rows that follow one another.
-__attribute__((target("avx2"))) inline void storeRows(const float (*rows)[lanes], ClothNode* const nodes[lanes],
+inline void storeRows(const float (*rows)[lanes], ClothNode* const nodes[lanes],
                                                       int count, std::size_t offset, int floats) {
     const float* const pointers[lanes] = {rows[0], rows[1], rows[2], rows[3], rows[4], rows[5], rows[6], rows[7]};
     storeRows(pointers, nodes, count, offset, floats);
@@ -66,7 +70,7 @@ __attribute__((target("avx2"))) inline void storeRows(const float (*rows)[lanes]
 
 // The reverse of storeRows for eight floats from `offset` in each of eight
 // nodes: register j holds float j of every node.
-__attribute__((target("avx2"))) inline void loadRows(ClothNode* const nodes[lanes], std::size_t offset,
+inline void loadRows(ClothNode* const nodes[lanes], std::size_t offset,
                                                      __m256 rows[lanes]) {
     for (int half = 0; half < 2; ++half) {
         const int first = 4 * half;
@@ -79,8 +83,9 @@ __attribute__((target("avx2"))) inline void loadRows(ClothNode* const nodes[lane
 }
 
 // Stores the (x, y, z) of a (x, y, z, _) register: exactly twelve bytes.
-__attribute__((target("avx2"))) inline void storeVector(ClothVector* out, __m128 v) {
+inline void storeVector(ClothVector* out, __m128 v) {
     _mm_storel_pi(reinterpret_cast<__m64*>(&out->x), v);
     _mm_store_ss(&out->z, _mm_movehl_ps(v, v));
 }
 
+#pragma GCC pop_options

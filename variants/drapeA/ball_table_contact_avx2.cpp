@@ -1,88 +1,41 @@
-// Phase 3 of drapeA: a node that touches the ball or lies inside the table
-// volume has its velocity reversed; every other node takes one semi-implicit
-// Euler step under its spring forces and gravity.
-
-#include "cloth/ball_table_contact.h"
+// Phase 3 of drapeA, the vector build (ball_table_contact.h), for
+// processors with AVX2: the same results as the plain build in
+// ball_table_contact.cpp, bit for bit.
 
 #include <cstddef>
 #include <cstring>
 
-#include "cloth/ball.h"
-#include "cloth/cloth_state.h"
-#include "cloth/euler_step.h"
+#include "cloth/node_lanes_avx2.h"
 #include "cloth/time_step.h"
+#include "variants/drapeA/ball_table_contact.h"
 
-#if defined(__x86_64__)
-#include "cloth/node_lanes.h"
-#define DRAPE_HAS_AVX2_BUILD 1
-#endif
+// One load of eight floats from velocity gives a node's velocity, its
+// springForceSum and netForce.x and .y, and one store puts them back; its
+// position is loaded as four floats, the fourth one not its own. Should
+// these fields move apart or change places, or position become the last
+// field of the record, the step would take forces for velocities or write
+// them into the wrong fields.
+static_assert(offsetof(ClothNode, springForceSum) == offsetof(ClothNode, velocity) + 3 * sizeof(float));
+static_assert(offsetof(ClothNode, netForce) == offsetof(ClothNode, velocity) + 6 * sizeof(float));
+static_assert(offsetof(ClothNode, position) + 4 * sizeof(float) <= sizeof(ClothNode));
+
+// Everything from here on is compiled for AVX2.
+#pragma GCC push_options
+#pragma GCC target("avx2")
 
 namespace {
 
-// A node this close to the ball's centre (squared) touches it; a little more
-// than the drawn radius of 1.0.
-constexpr double contactDistanceSquared = 1.05;
-
-float nodeMass() { return 45 * spacing / 3; }
-
-// The open box under the table top: -2.35 < x < 2.35, -4.05 < y < 0.05,
-// -11.35 < z < -6.65, every bound strict. The bounds that follow spacing are
-// worked out once per step, each in the precision its comparison uses.
-struct TableVolume {
-    float lowX = -45 * spacing / 4;          // against x + 0.1
-    double highX = 45 * spacing / 4 + 0.1;
-    float lowZ = -225 * spacing / 4;         // against z + 0.1
-    double highZ = 0.1 - 135 * spacing / 4;
-
-    bool contains(const ClothVector& p) const {
-        return p.x + 0.1 > lowX && p.x < highX
-            && p.y > -4.05 && p.y < 0.05
-            && p.z + 0.1 > lowZ && p.z < highZ;
-    }
-};
-
-float squaredDistance(const ClothVector& p, const ClothVector& centre) {
-    const double dx = p.x - centre.x;
-    const double dy = p.y - centre.y;
-    const double dz = p.z - centre.z;
-    return static_cast<float>(dx * dx + dy * dy + dz * dz);
-}
-
-// What a step of every node shares: the table, the ball and the mass.
-struct StepContext {
-    TableVolume table;
-    ClothVector ball = ballPosition;
-    float mass = nodeMass();
-
-    void stepNode(ClothNode& node) const {
-        const float d2 = squaredDistance(node.position, ball);
-        const bool contact = table.contains(node.position) || d2 <= contactDistanceSquared;
-        if (contact) {
-            // Bounce: no force, gravity or damping this step.
-            node.velocity.x *= -1.0;
-            node.velocity.y *= -1.0;
-            node.velocity.z *= -1.0;
-        } else {
-            sumNetForce(node);
-            accelerate(node, mass);
-        }
-    }
-};
-
-#ifdef DRAPE_HAS_AVX2_BUILD
-
 // Four floats as doubles.
-__attribute__((target("avx2"))) inline __m256d widen(__m256 v, int half) {
+inline __m256d widen(__m256 v, int half) {
     return _mm256_cvtps_pd(half == 0 ? _mm256_castps256_ps128(v) : _mm256_extractf128_ps(v, 1));
 }
 
-// stepNode for `count` (1 to 8) consecutive nodes of clothGrid from `first`,
-// one in each lane, every lane doing stepNode's operations in their
-// precision and order; then the nodes are copied into nextGrid from `next`
-// and moved there by their new velocities. Lanes past `count` take the last
-// node again and store nothing.
-__attribute__((target("avx2"))) void stepNodesInto(ClothNode* next, ClothNode* first, int count,
-                                                   const StepContext& context) {
+// The plain build's stepNode for `count` (1 to 8) consecutive nodes of
+// clothGrid from `first`, one in each lane, every lane doing stepNode's
+// operations in their precision and order; then the nodes are copied into
+// nextGrid from `next` and moved there by their new velocities. Lanes past
+// `count` take the last node again and store nothing.
+void stepNodesInto(ClothNode* next, ClothNode* first, int count, const StepContext& context) {
     ClothNode* nodes[lanes];
     for (int n = 0; n < lanes; ++n) nodes[n] = first + (n < count ? n : count - 1);
 
@@ -162,18 +115,9 @@ __attribute__((target("avx2"))) void stepNodesInto(ClothNode* next, ClothNode* f
     }
 }
 
-#endif
-
 }  // namespace
 
-void integrateNodesScalar() {
-    const StepContext context;
-    stepEveryNodeInto(nextGrid, clothGrid, [&context](ClothNode& node) { context.stepNode(node); });
-}
-
-#ifdef DRAPE_HAS_AVX2_BUILD
-
-__attribute__((target("avx2"))) void integrateNodesAvx2() {
+void integrateNodesAvx2() {
     const StepContext context;
     // Eight nodes at a time, each group copied on into nextGrid while it is
     // still in the cache; a row's last group may be shorter.
@@ -186,23 +130,4 @@ __attribute__((target("avx2"))) void integrateNodesAvx2() {
     column = gridSize;
 }
 
-void integrateNodes() {
-    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
-    if (hasAvx2) {
-        integrateNodesAvx2();
-    } else {
-        integrateNodesScalar();
-    }
-}
-
-#else
-
-void integrateNodesAvx2() {
-    integrateNodesScalar();
-}
-
-void integrateNodes() {
-    integrateNodesScalar();
-}
-
-#endif
+#pragma GCC pop_options

@@ -21,10 +21,10 @@ inline constexpr GridIndex pinnedNodes[2] = {{40, 45}, {5, 45}};
 inline constexpr bool everyNodeStepsEachFrame = true;
 
 // Flat and level, high in the room.
-inline ClothVector restPosition(int row, int column) {
-    return {row * spacing - 22 * spacing,
+inline ClothVector restPosition(int nodeRow, int nodeColumn) {
+    return {nodeRow * spacing - 22 * spacing,
             45 * spacing / 2,
-            column * spacing - 45 * spacing / 2 - 45 * spacing};
+            nodeColumn * spacing - 45 * spacing / 2 - 45 * spacing};
 }
 
 // The cloth is simulated this far above where it is drawn.

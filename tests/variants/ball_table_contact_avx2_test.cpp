@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "cloth/ball.h"
-#include "cloth/ball_table_contact.h"
+#include "cloth/pass_choice.h"
 #include "cloth/rest_state.h"
 #include "cloth/time_step.h"
-#include "cloth_test_support.h"
+#include "tests/cloth/cloth_test_support.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ void expectBothBuildsAgree(const char* state) {
 }  // namespace
 
 TEST(BallTableContact, VectorBuildMatchesScalarBitForBit) {
-    if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2 on this processor";
+    if (!vectorBuildsRun()) GTEST_SKIP() << "no AVX2 on this processor";
     ballPosition = {0, 0, 0};
     layClothAtRest();
     expectBothBuildsAgree("at rest");
