@@ -18,26 +18,41 @@
 
 namespace {
 
-// There is one module; its handle only has to be non-null.
-char programModuleTag;
-PlatformModuleRecord* const programModule =
-    reinterpret_cast<PlatformModuleRecord*>(&programModuleTag);
+// Everything the layer keeps between calls. One instance, sdlPlatform.
+struct SdlPlatformState {
+    // There is one module; its handle is this tag's address, which only has
+    // to be non-null.
+    char moduleTag = 0;
 
-bool classRegistered = false;
+    bool classRegistered = false;
+    // Whether the extra reference on SDL's video that keeps the first display
+    // open for the run has been taken (see openDisplay).
+    bool displayKeptForTheRun = false;
+    // Whether the user has been told why no display could be opened.
+    bool missingDisplayExplained = false;
 
-// The fullscreen mode asked for; applied when the fullscreen window is shown.
-bool fullscreenModeWanted = false;
-SDL_DisplayMode fullscreenDisplayMode{};
+    // The fullscreen mode asked for; applied when the fullscreen window is shown.
+    bool fullscreenModeWanted = false;
+    SDL_DisplayMode fullscreenDisplayMode{};
 
-// The one window the program has, and whether the user has minimised it.
-SDL_Window* programWindow = nullptr;
-bool programWindowMinimised = false;
+    // The one window the program has, and whether the user has minimised it.
+    SDL_Window* programWindow = nullptr;
+    bool programWindowMinimised = false;
+    // The pixel format set on the window's surface; 0 until one is set.
+    int pixelFormatSet = 0;
 
-// Messages made from one event that have not been handed out yet, and the
-// quit message, which comes only once the queue is otherwise empty.
-std::deque<PlatformMessage> pendingMessages;
-bool quitPosted = false;
-int quitExitCode = 0;
+    // Messages made from one event that have not been handed out yet, and the
+    // quit message, which comes only once the queue is otherwise empty.
+    std::deque<PlatformMessage> pendingMessages;
+    bool quitPosted = false;
+    int quitExitCode = 0;
+};
+
+SdlPlatformState sdlPlatform;
+
+PlatformModule programModule() {
+    return reinterpret_cast<PlatformModule>(&sdlPlatform.moduleTag);
+}
 
 PlatformWindow asPlatformWindow(SDL_Window* window) {
     return reinterpret_cast<PlatformWindow>(window);
@@ -62,8 +77,10 @@ bool videoDriverHasScreen() {
 bool openDisplay() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     if (videoDriverHasScreen()) {
-        static const bool keptForTheRun = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-        (void)keptForTheRun;
+        if (!sdlPlatform.displayKeptForTheRun) {
+            sdlPlatform.displayKeptForTheRun = true;
+            SDL_InitSubSystem(SDL_INIT_VIDEO);
+        }
         return true;
     }
     SDL_SetError("only the headless video driver \"%s\" is available",
@@ -73,9 +90,8 @@ bool openDisplay() {
 }
 
 void explainMissingDisplayOnce(const char* reason) {
-    static bool explained = false;
-    if (explained) return;
-    explained = true;
+    if (sdlPlatform.missingDisplayExplained) return;
+    sdlPlatform.missingDisplayExplained = true;
     std::fprintf(stderr,
                  "%s: no display could be opened (%s). Is DISPLAY set to a running X server?\n",
                  program_invocation_short_name, reason);
@@ -103,37 +119,41 @@ std::intptr_t packSize(int width, int height) {
 }
 
 void queueMessage(unsigned id, std::uintptr_t wParam, std::intptr_t lParam) {
-    pendingMessages.push_back({asPlatformWindow(programWindow), id, wParam, lParam});
+    sdlPlatform.pendingMessages.push_back(
+        {asPlatformWindow(sdlPlatform.programWindow), id, wParam, lParam});
 }
 
 // A minimised window is inactive and has an empty client area, as far as the
 // program is concerned; restoring it gives both back.
 void queueMinimised() {
-    if (programWindowMinimised) return;
-    programWindowMinimised = true;
+    if (sdlPlatform.programWindowMinimised) return;
+    sdlPlatform.programWindowMinimised = true;
     queueMessage(messageActivate, std::uintptr_t{1} << 16, 0);
     queueMessage(messageSize, 0, packSize(0, 0));
 }
 
 void queueRestored() {
-    if (!programWindowMinimised) return;
-    programWindowMinimised = false;
+    if (!sdlPlatform.programWindowMinimised) return;
+    sdlPlatform.programWindowMinimised = false;
     queueMessage(messageActivate, 1, 0);
     int width = 0;
     int height = 0;
-    SDL_GetWindowSize(programWindow, &width, &height);
+    SDL_GetWindowSize(sdlPlatform.programWindow, &width, &height);
     queueMessage(messageSize, 0, packSize(width, height));
 }
 
 bool isForProgramWindow(Uint32 windowId) {
-    return programWindow != nullptr && SDL_GetWindowID(programWindow) == windowId;
+    return sdlPlatform.programWindow != nullptr &&
+           SDL_GetWindowID(sdlPlatform.programWindow) == windowId;
 }
 
 void translateWindowEvent(const SDL_WindowEvent& event) {
     if (!isForProgramWindow(event.windowID)) return;
     switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-        if (!programWindowMinimised) queueMessage(messageSize, 0, packSize(event.data1, event.data2));
+        if (!sdlPlatform.programWindowMinimised) {
+            queueMessage(messageSize, 0, packSize(event.data1, event.data2));
+        }
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN:
@@ -155,7 +175,8 @@ void translateWindowEvent(const SDL_WindowEvent& event) {
 void translateKeyEvent(const SDL_KeyboardEvent& event) {
     // A key that reaches the window before SDL has seen it take the focus
     // comes with no window; it is still the program's.
-    if (programWindow == nullptr || (event.windowID != 0 && !isForProgramWindow(event.windowID))) {
+    if (sdlPlatform.programWindow == nullptr ||
+        (event.windowID != 0 && !isForProgramWindow(event.windowID))) {
         return;
     }
     const int virtualKey = virtualKeyFromSdl(event.keysym.sym);
@@ -182,7 +203,7 @@ void translateEvent(const SDL_Event& event) {
     case SDL_QUIT:
         // Only a termination signal gets here (the last window closing does
         // not quit SDL): the program should end as if the user closed it.
-        if (programWindow != nullptr) queueMessage(messageClose, 0, 0);
+        if (sdlPlatform.programWindow != nullptr) queueMessage(messageClose, 0, 0);
         break;
     default:
         break;
@@ -202,7 +223,6 @@ void setGlAttributes() {
 
 // The one pixel format that windows are created with (setGlAttributes).
 constexpr int windowPixelFormat = 1;
-int pixelFormatSet = 0;
 
 }  // namespace
 
@@ -241,10 +261,10 @@ MessageBoxAnswer platformMessageBox(const char* text, const char* caption,
     }
 }
 
-PlatformModule platformModuleHandle() { return programModule; }
+PlatformModule platformModuleHandle() { return programModule(); }
 
 bool platformRegisterWindowClass(const char*, PlatformModule module) {
-    if (module == nullptr || classRegistered) return false;
+    if (module == nullptr || sdlPlatform.classRegistered) return false;
     // Closing the window is the program's business, not a reason for SDL
     // to quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -254,20 +274,20 @@ bool platformRegisterWindowClass(const char*, PlatformModule module) {
     }
     // Key presses are all the program reads; composed text is not wanted.
     SDL_StopTextInput();
-    classRegistered = true;
+    sdlPlatform.classRegistered = true;
     return true;
 }
 
 bool platformUnregisterWindowClass(const char*, PlatformModule module) {
-    if (module == nullptr || !classRegistered) return false;
-    classRegistered = false;
-    fullscreenModeWanted = false;
+    if (module == nullptr || !sdlPlatform.classRegistered) return false;
+    sdlPlatform.classRegistered = false;
+    sdlPlatform.fullscreenModeWanted = false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return true;
 }
 
 bool platformEnterFullscreenMode(int width, int height, int bits) {
-    if (!classRegistered) return false;
+    if (!sdlPlatform.classRegistered) return false;
     // A mode of the exact size; the colour depth is matched when the
     // display has it, since many displays offer one depth only.
     bool found = false;
@@ -277,18 +297,19 @@ bool platformEnterFullscreenMode(int width, int height, int bits) {
         if (SDL_GetDisplayMode(0, index, &mode) != 0) continue;
         if (mode.w != width || mode.h != height) continue;
         if (!found || static_cast<int>(SDL_BITSPERPIXEL(mode.format)) == bits) {
-            fullscreenDisplayMode = mode;
+            sdlPlatform.fullscreenDisplayMode = mode;
             found = true;
         }
     }
-    fullscreenModeWanted = found;
+    sdlPlatform.fullscreenModeWanted = found;
     return found;
 }
 
 void platformRestoreDesktopMode() {
-    fullscreenModeWanted = false;
-    if (programWindow != nullptr && (SDL_GetWindowFlags(programWindow) & SDL_WINDOW_FULLSCREEN) != 0) {
-        SDL_SetWindowFullscreen(programWindow, 0);
+    sdlPlatform.fullscreenModeWanted = false;
+    SDL_Window* const window = sdlPlatform.programWindow;
+    if (window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0) {
+        SDL_SetWindowFullscreen(window, 0);
     }
 }
 
@@ -296,7 +317,9 @@ void platformShowCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISA
 
 PlatformWindow platformCreateWindow(const char*, const char* title, PlatformWindowStyle style,
                                     int clientWidth, int clientHeight, PlatformModule module) {
-    if (!classRegistered || module == nullptr || programWindow != nullptr) return nullptr;
+    if (!sdlPlatform.classRegistered || module == nullptr || sdlPlatform.programWindow != nullptr) {
+        return nullptr;
+    }
     setGlAttributes();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if (style == PlatformWindowStyle::fullscreen) {
@@ -306,24 +329,24 @@ PlatformWindow platformCreateWindow(const char*, const char* title, PlatformWind
     }
     SDL_Window* window = SDL_CreateWindow(title, 0, 0, clientWidth, clientHeight, flags);
     if (window == nullptr) return nullptr;
-    if (style == PlatformWindowStyle::fullscreen && fullscreenModeWanted) {
-        SDL_SetWindowDisplayMode(window, &fullscreenDisplayMode);
+    if (style == PlatformWindowStyle::fullscreen && sdlPlatform.fullscreenModeWanted) {
+        SDL_SetWindowDisplayMode(window, &sdlPlatform.fullscreenDisplayMode);
     }
-    programWindow = window;
+    sdlPlatform.programWindow = window;
     // Born hidden, so counted as minimised: showing it then tells the program
     // that it is active and how big it is, as a new window's activation does.
     // Without that, a window rebuilt while the old one was minimised would
     // never be counted active again and would draw nothing.
-    programWindowMinimised = true;
-    pixelFormatSet = 0;
+    sdlPlatform.programWindowMinimised = true;
+    sdlPlatform.pixelFormatSet = 0;
     SDL_DisableScreenSaver();
     return asPlatformWindow(window);
 }
 
 bool platformDestroyWindow(PlatformWindow window) {
-    if (window == nullptr || sdlWindowOf(window) != programWindow) return false;
-    SDL_DestroyWindow(programWindow);
-    programWindow = nullptr;
+    if (window == nullptr || sdlWindowOf(window) != sdlPlatform.programWindow) return false;
+    SDL_DestroyWindow(sdlPlatform.programWindow);
+    sdlPlatform.programWindow = nullptr;
     SDL_EnableScreenSaver();
     return true;
 }
@@ -336,7 +359,7 @@ void platformShowWindow(PlatformWindow window) {
 }
 
 PlatformDevice platformGetDevice(PlatformWindow window) {
-    if (window == nullptr || sdlWindowOf(window) != programWindow) return nullptr;
+    if (window == nullptr || sdlWindowOf(window) != sdlPlatform.programWindow) return nullptr;
     return reinterpret_cast<PlatformDevice>(window);
 }
 
@@ -355,13 +378,15 @@ int platformChoosePixelFormat(PlatformDevice device, const PixelFormatRequest& r
 }
 
 bool platformSetPixelFormat(PlatformDevice device, int formatIndex, const PixelFormatRequest&) {
-    if (device == nullptr || formatIndex != windowPixelFormat || pixelFormatSet != 0) return false;
-    pixelFormatSet = formatIndex;
+    if (device == nullptr || formatIndex != windowPixelFormat || sdlPlatform.pixelFormatSet != 0) {
+        return false;
+    }
+    sdlPlatform.pixelFormatSet = formatIndex;
     return true;
 }
 
 PlatformContext platformCreateContext(PlatformDevice device) {
-    if (device == nullptr || pixelFormatSet == 0) return nullptr;
+    if (device == nullptr || sdlPlatform.pixelFormatSet == 0) return nullptr;
     // SDL makes a new context current; put back what was current before.
     SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
     SDL_GLContext previousContext = SDL_GL_GetCurrentContext();
@@ -387,26 +412,27 @@ void platformSwapBuffers(PlatformDevice device) {
 }
 
 bool platformPeekMessage(PlatformMessage& message) {
-    if (pendingMessages.empty() && SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+    std::deque<PlatformMessage>& pending = sdlPlatform.pendingMessages;
+    if (pending.empty() && SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         SDL_Event event;
-        while (pendingMessages.empty() && SDL_PollEvent(&event) != 0) translateEvent(event);
+        while (pending.empty() && SDL_PollEvent(&event) != 0) translateEvent(event);
     }
-    if (!pendingMessages.empty()) {
-        message = pendingMessages.front();
-        pendingMessages.pop_front();
+    if (!pending.empty()) {
+        message = pending.front();
+        pending.pop_front();
         return true;
     }
-    if (quitPosted) {
-        quitPosted = false;
-        message = {nullptr, messageQuit, static_cast<std::uintptr_t>(quitExitCode), 0};
+    if (sdlPlatform.quitPosted) {
+        sdlPlatform.quitPosted = false;
+        message = {nullptr, messageQuit, static_cast<std::uintptr_t>(sdlPlatform.quitExitCode), 0};
         return true;
     }
     return false;
 }
 
 void platformPostQuitMessage(int exitCode) {
-    quitPosted = true;
-    quitExitCode = exitCode;
+    sdlPlatform.quitPosted = true;
+    sdlPlatform.quitExitCode = exitCode;
 }
 
 std::intptr_t platformDefaultWindowProc(PlatformWindow, unsigned id, std::uintptr_t wParam,

@@ -5,11 +5,6 @@
 #include "shell/control_state.h"
 #include "shell/viewport.h"
 
-PlatformModule moduleHandle = nullptr;
-PlatformWindow windowHandle = nullptr;
-PlatformDevice deviceContext = nullptr;
-PlatformContext renderContext = nullptr;
-
 namespace {
 
 constexpr const char* windowClassName = "OpenGL";
