@@ -144,8 +144,14 @@ struct PlatformMessage {
 bool platformPeekMessage(PlatformMessage& message);
 
 // Queues the quit message with the exit code. Called by the window
-// procedure when the window is closed.
+// procedure when the window is closed, and by the render window when the
+// user answers No to a window in place of a refused fullscreen mode.
 void platformPostQuitMessage(int exitCode);
+
+// True while a quit message waits to be taken; takes nothing. Called when a
+// render window could not be built, to tell the end the user asked for from
+// a failure.
+bool platformQuitPending();
 
 // What the window system does with a message the program leaves alone; for
 // the screen-saver and monitor-power commands that means letting them start.

@@ -435,6 +435,8 @@ void platformPostQuitMessage(int exitCode) {
     sdlPlatform.quitExitCode = exitCode;
 }
 
+bool platformQuitPending() { return sdlPlatform.quitPosted; }
+
 std::intptr_t platformDefaultWindowProc(PlatformWindow, unsigned id, std::uintptr_t wParam,
                                         std::intptr_t) {
     if (id == messageSystemCommand &&

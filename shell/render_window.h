@@ -21,8 +21,10 @@ PixelFormatRequest pixelFormatRequest(int bits);
 // Builds everything, makes the GL context current, sets the viewport and runs
 // initScene. True when the window is up and the scene ready. On failure it has
 // released what it built (except after the fullscreen refusal, which leaves
-// the class registered) and told the user why. Sets fullscreenMode, which
-// stays false when the user accepts a window instead of a refused fullscreen.
+// the class registered) and told the user why. When the user answers No to a
+// window in place of a refused fullscreen mode it also posts the quit message:
+// the program is to end as the user chose. Sets fullscreenMode, which stays
+// false when the user accepts a window instead of a refused fullscreen.
 bool createRenderWindow(const char* title, int width, int height, int bits, bool fullscreen);
 
 // Releases whatever is held, in reverse order of building. A failing step is

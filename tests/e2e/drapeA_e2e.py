@@ -194,8 +194,8 @@ def refused_fullscreen(args):
         session.answer_message_box(START_QUESTION, "Return")
         session.answer_message_box("Oxam GL", "Escape")
         session.answer_message_box("ERROR", "Return")
-        status = session.wait_exit()
-        check(status != 0, "a program that could not start ended with status 0")
+        # No is the user's choice to quit, not a failure.
+        expect_clean_exit(session, "No to a window instead of fullscreen")
         check(all(title != "Oxam's OpenGL Framework" for _, title in session.top_level_windows()),
               "a window was left behind")
 

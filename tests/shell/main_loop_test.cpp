@@ -132,17 +132,31 @@ TEST_F(MainLoopTest, F1TogglesOncePerKeyDownMessage) {
     EXPECT_FALSE(fakeClassRegistered);
 }
 
-TEST_F(MainLoopTest, AWindowThatCannotBeRebuiltEndsTheProgramAsAFailure) {
+TEST_F(MainLoopTest, NoToAWindowInsteadOfTheRefusedFullscreenEndsTheProgramAsTheUserChose) {
     // Windowed start; the display then refuses fullscreen and the user
     // does not want a window instead.
     fakeFail(FakeStep::enterFullscreen);
     fakeMessageBoxAnswers = {MessageBoxAnswer::no, MessageBoxAnswer::no};
     fakeMessageScript = {fakeKeyDownMessage(virtualKeyF1), emptyQueue, emptyQueue};
 
-    EXPECT_EQ(runProgram(), exitStatusWindowFailed);
+    EXPECT_EQ(runProgram(), 0);
 
-    EXPECT_EQ(fakeCalls.back(), "messageBox ERROR: Program Will Now Close.");
+    ASSERT_GE(fakeCalls.size(), 2u);
+    EXPECT_EQ(fakeCalls[fakeCalls.size() - 2], "messageBox ERROR: Program Will Now Close.");
+    EXPECT_EQ(fakeCalls.back(), "postQuit 0");
     EXPECT_EQ(countCalls("destroyWindow"), 1);
+    EXPECT_EQ(fakeMessageScript.size(), 1u);
+}
+
+TEST_F(MainLoopTest, AWindowThatCannotBeRebuiltEndsTheProgramAsAFailure) {
+    fakeFail(FakeStep::createWindow, 1);
+    fakeMessageScript = {fakeKeyDownMessage(virtualKeyF1), emptyQueue, emptyQueue};
+
+    EXPECT_EQ(runProgram(), 1);
+
+    EXPECT_EQ(fakeCalls.back(), "messageBox ERROR: Window Creation Error.");
+    EXPECT_EQ(countCalls("destroyWindow"), 1);
+    EXPECT_FALSE(fakeClassRegistered);
     EXPECT_EQ(fakeMessageScript.size(), 1u);
 }
 

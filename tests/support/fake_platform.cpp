@@ -1,6 +1,6 @@
 #include "tests/support/fake_platform.h"
 
-#include <set>
+#include <map>
 
 std::vector<std::string> fakeCalls;
 std::vector<FakeMessageBox> fakeMessageBoxes;
@@ -15,7 +15,8 @@ std::deque<std::optional<PlatformMessage>> fakeMessageScript;
 
 namespace {
 
-std::set<FakeStep> failingSteps;
+// Each failing step, with how many of its calls still succeed first.
+std::map<FakeStep, int> failingSteps;
 bool quitPosted;
 int quitCode;
 
@@ -28,11 +29,17 @@ Handle newHandle() {
 }
 PlatformModule theModule = reinterpret_cast<PlatformModule>(&handleStore[0]);
 
-bool fails(FakeStep step) { return failingSteps.count(step) != 0; }
+bool fails(FakeStep step) {
+    const auto failing = failingSteps.find(step);
+    if (failing == failingSteps.end()) return false;
+    if (failing->second == 0) return true;
+    --failing->second;
+    return false;
+}
 
 }  // namespace
 
-void fakeFail(FakeStep step) { failingSteps.insert(step); }
+void fakeFail(FakeStep step, int succeedingCalls) { failingSteps[step] = succeedingCalls; }
 
 void resetFakePlatform() {
     fakeCalls.clear();
@@ -202,6 +209,8 @@ void platformPostQuitMessage(int exitCode) {
     quitPosted = true;
     quitCode = exitCode;
 }
+
+bool platformQuitPending() { return quitPosted; }
 
 std::intptr_t platformDefaultWindowProc(PlatformWindow, unsigned id, std::uintptr_t wParam,
                                         std::intptr_t) {

@@ -42,7 +42,8 @@ enum class FakeStep {
     destroyWindow,
     unregisterClass,
 };
-void fakeFail(FakeStep step);
+// Every call of the step fails once the first succeedingCalls have succeeded.
+void fakeFail(FakeStep step, int succeedingCalls = 0);
 
 // What the platform holds right now.
 extern bool fakeClassRegistered;
