@@ -29,8 +29,10 @@ enum class MessageBoxIcon { question, exclamation, stop, information };
 enum class MessageBoxAnswer { none, yes, no, ok };
 
 // Modal, with no owner window. Return answers Yes or OK, Escape answers No
-// where there is one. With no display to show it on, the caption and text go
-// to standard error and the answer is none.
+// where there is one. With no display to show it on, or when the box cannot
+// be shown on the display there is, the caption and text go to standard
+// error, after a line that says which of the two it was and why, and the
+// answer is none.
 // Called for the start question and for every failure the shell reports.
 MessageBoxAnswer platformMessageBox(const char* text, const char* caption,
                                     MessageBoxButtons buttons, MessageBoxIcon icon);

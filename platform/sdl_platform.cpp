@@ -248,11 +248,14 @@ MessageBoxAnswer platformMessageBox(const char* text, const char* caption,
     };
     int pressed = -1;
     const bool shown = SDL_ShowMessageBox(&box, &pressed) == 0;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (!shown) {
-        explainMissingDisplayOnce(SDL_GetError());
-        return writeMessageToStandardError(text, caption);
+        // The display is there, but the box is not (X core fonts missing,
+        // for one): the message still reaches the user, unanswered.
+        std::fprintf(stderr, "%s: a message box could not be shown (%s)\n",
+                     program_invocation_short_name, SDL_GetError());
     }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!shown) return writeMessageToStandardError(text, caption);
     switch (pressed) {
     case static_cast<int>(MessageBoxAnswer::yes): return MessageBoxAnswer::yes;
     case static_cast<int>(MessageBoxAnswer::no): return MessageBoxAnswer::no;

@@ -200,6 +200,41 @@ def refused_fullscreen(args):
               "a window was left behind")
 
 
+def message_boxes_without_fonts(args):
+    """A display on which SDL cannot show a message box: each box's caption
+    and text go to standard error after a line that says so, with SDL's
+    reason, and the answer counts as none, as for an unanswered question."""
+    def expect_box_told(errors, caption, text):
+        check("a message box could not be shown (" in errors,
+              "the failed box is not reported as such:\n" + errors)
+        check("%s: %s" % (caption, text) in errors,
+              "the box's caption and text are not on standard error:\n" + errors)
+        check("no display" not in errors, "a working display was reported missing:\n" + errors)
+
+    # No answer to the start question: the program runs all the same.
+    with DrapeSession(args.program, args.close_tool, core_fonts=False) as session:
+        session.start()
+        window = session.main_window()
+        session.wait_for_frame()
+        expect_box_told(session.stderr_text(), START_QUESTION,
+                        "Would You Like To Run In Fullscreen Mode?")
+        session.close_window(window)
+        expect_clean_exit(session, "closing the window")
+
+    # Unanswered, the start question means fullscreen; a display without the
+    # mode then asks for a window instead, and with that question unanswered
+    # too the program closes as after a failure.
+    with DrapeSession(args.program, args.close_tool, screen="800x600x24",
+                      core_fonts=False) as session:
+        session.start()
+        status = session.wait_exit()
+        errors = session.stderr_text()
+        check(status == 1, "an unanswered window-instead question ended with status %d" % status)
+        expect_box_told(errors, "Oxam GL", "The Requested Fullscreen Mode Is Not Supported By\n"
+                        "Your Video Card. Use Windowed Mode Instead?")
+        expect_box_told(errors, "ERROR", "Program Will Now Close.")
+
+
 def no_display(args):
     with DrapeSession(args.program, args.close_tool, with_display=False) as session:
         session.start()
@@ -215,6 +250,7 @@ SCENARIOS = {
     "windowed_keys_and_escape": windowed_keys_and_escape,
     "fullscreen_minimise_and_close": fullscreen_minimise_and_close,
     "refused_fullscreen": refused_fullscreen,
+    "message_boxes_without_fonts": message_boxes_without_fonts,
     "no_display": no_display,
 }
 

@@ -105,10 +105,13 @@ class DrapeSession:
 
     screen: the Xvfb screen, e.g. "640x480x24"; a larger screen has no
     640 x 480 mode, so fullscreen is refused there. with_display=False starts
-    no X server and runs the program with DISPLAY unset.
+    no X server and runs the program with DISPLAY unset. core_fonts=False
+    gives the server only its built-in fonts, as on a machine without X core
+    fonts, where SDL cannot show a message box.
     """
 
-    def __init__(self, program, close_tool, screen="640x480x24", with_display=True):
+    def __init__(self, program, close_tool, screen="640x480x24", with_display=True,
+                 core_fonts=True):
         self.program = program
         self.close_tool = close_tool
         self.workdir = tempfile.mkdtemp(prefix="drape-e2e-")
@@ -118,15 +121,15 @@ class DrapeSession:
         self.env.pop("DISPLAY", None)
         self.env.pop("WAYLAND_DISPLAY", None)
         if with_display:
-            self._start_xvfb(screen)
+            self._start_xvfb(screen, [] if core_fonts else ["-fp", "built-ins"])
 
     # ---- processes -------------------------------------------------------
 
-    def _start_xvfb(self, screen):
+    def _start_xvfb(self, screen, options):
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-r",
-             "-nolisten", "tcp", "-noreset"],
+             "-nolisten", "tcp", "-noreset"] + options,
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         number = b""
