@@ -32,7 +32,9 @@ enum class MessageBoxAnswer { none, yes, no, ok };
 // where there is one. With no display to show it on, or when the box cannot
 // be shown on the display there is, the caption and text go to standard
 // error, after a line that says which of the two it was and why, and the
-// answer is none.
+// answer is none. A box on screen when the program is told to end (see End
+// signals below) is taken down and answers none; once told, no box is shown
+// and the caption and text go to standard error.
 // Called for the start question and for every failure the shell reports.
 MessageBoxAnswer platformMessageBox(const char* text, const char* caption,
                                     MessageBoxButtons buttons, MessageBoxIcon icon);
@@ -150,10 +152,19 @@ bool platformPeekMessage(PlatformMessage& message);
 // user answers No to a window in place of a refused fullscreen mode.
 void platformPostQuitMessage(int exitCode);
 
-// True while a quit message waits to be taken; takes nothing. Called when a
-// render window could not be built, to tell the end the user asked for from
-// a failure.
+// True while a quit message waits to be taken; takes nothing. Called after
+// a question, to learn whether the program was told to end meanwhile, and
+// when a render window could not be built, to tell the end the user asked for
+// from a failure.
 bool platformQuitPending();
+
+// End signals: a terminate, interrupt or hang-up signal (kill, Ctrl-C in the
+// terminal, the terminal going away) asks the program to end as closing the
+// window does. From the first message box or window class on, the platform
+// catches them: a box on screen is taken down at once, and the next
+// platformPeekMessage hands out the quit message with exit code 0 ahead of
+// any other message. A second signal of the same kind ends the program at
+// once.
 
 // What the window system does with a message the program leaves alone; for
 // the screen-saver and monitor-power commands that means letting them start.

@@ -8,15 +8,39 @@
 #include "platform/platform.h"
 
 #include <SDL2/SDL.h>
+#include <pthread.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <new>
 
 #include "platform/sdl_key_codes.h"
 
 namespace {
+
+// What a terminate signal's handler shares with the message box's process.
+// SDL shows its X11 message box from a forked process and waits for it, so
+// the handler must end that process for the wait to end; the record lives in
+// memory shared with forked processes, where the box's process writes its id
+// and reads whether the program is to end.
+struct EndSignalRecord {
+    // Set by the handler; never cleared.
+    std::atomic<int> endRequested{0};
+    // The process forked while a message box is being shown, 0 when none.
+    std::atomic<pid_t> messageBoxProcess{0};
+};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<pid_t>::is_always_lock_free,
+              "the signal handler may only touch lock-free atomics");
+
+// The signals that ask the program to end: kill's default, Ctrl-C in the
+// terminal that started it, and the terminal going away.
+constexpr int endSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 // Everything the layer keeps between calls. One instance, sdlPlatform.
 struct SdlPlatformState {
@@ -46,6 +70,16 @@ struct SdlPlatformState {
     std::deque<PlatformMessage> pendingMessages;
     bool quitPosted = false;
     int quitExitCode = 0;
+
+    // Whether catchEndSignals has run, and the record it made: null until
+    // the end signals are caught, then in memory shared with forked processes.
+    bool endSignalsTried = false;
+    EndSignalRecord* endSignal = nullptr;
+    // Set while SDL shows a message box; a process forked meanwhile is the
+    // box's (forked processes see the value it had at the fork).
+    bool showingMessageBox = false;
+    // Whether the quit message that an end signal means has been handed out.
+    bool endQuitHandedOut = false;
 };
 
 SdlPlatformState sdlPlatform;
@@ -53,6 +87,67 @@ SdlPlatformState sdlPlatform;
 PlatformModule programModule() {
     return reinterpret_cast<PlatformModule>(&sdlPlatform.moduleTag);
 }
+
+// ---- End signals -------------------------------------------------------------
+//
+// The handler only records the request and ends the message box's process;
+// the message box wait and the message queue notice the record. A second
+// signal of the same kind takes its default action, ending the program at
+// once should the orderly end ever hang.
+
+bool endRequested() {
+    return sdlPlatform.endSignal != nullptr && sdlPlatform.endSignal->endRequested.load() != 0;
+}
+
+void onEndSignal(int) {
+    const int savedErrno = errno;
+    EndSignalRecord* const record = sdlPlatform.endSignal;
+    record->endRequested.store(1);
+    const pid_t box = record->messageBoxProcess.load();
+    // The box's process has the default dispositions (inForkedProcess), but
+    // nothing of it needs an orderly end: the X server takes its window down.
+    if (box > 0) kill(box, SIGKILL);
+    errno = savedErrno;
+}
+
+// Runs in every forked process, right after the fork.
+void inForkedProcess() {
+    if (!sdlPlatform.showingMessageBox) return;
+    for (const int signalNumber : endSignals) signal(signalNumber, SIG_DFL);
+    EndSignalRecord* const record = sdlPlatform.endSignal;
+    record->messageBoxProcess.store(getpid());
+    // A signal that came before the id was written found nothing to end.
+    if (record->endRequested.load() != 0) _exit(1);
+}
+
+// Catches the end signals from the first call that may wait on the user or
+// open the display. A signal the program was started with ignored (nohup's
+// hang-up, for one) stays ignored. Without shared memory the signals keep
+// their default action and end the program at once.
+void catchEndSignals() {
+    if (sdlPlatform.endSignalsTried) return;
+    sdlPlatform.endSignalsTried = true;
+    void* const shared = mmap(nullptr, sizeof(EndSignalRecord), PROT_READ | PROT_WRITE,
+                              MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED) return;
+    sdlPlatform.endSignal = new (shared) EndSignalRecord;
+    pthread_atfork(nullptr, nullptr, inForkedProcess);
+    // SDL's own handlers would only queue a quit event, which nobody reads
+    // while a message box is up.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    for (const int signalNumber : endSignals) {
+        struct sigaction current {};
+        if (sigaction(signalNumber, nullptr, &current) != 0) continue;
+        if (current.sa_handler == SIG_IGN) continue;
+        struct sigaction action {};
+        action.sa_handler = onEndSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART | SA_RESETHAND;
+        sigaction(signalNumber, &action, nullptr);
+    }
+}
+
+// ---- Windows and messages ------------------------------------------------------
 
 PlatformWindow asPlatformWindow(SDL_Window* window) {
     return reinterpret_cast<PlatformWindow>(window);
@@ -201,8 +296,9 @@ void translateEvent(const SDL_Event& event) {
         translateKeyEvent(event.key);
         break;
     case SDL_QUIT:
-        // Only a termination signal gets here (the last window closing does
-        // not quit SDL): the program should end as if the user closed it.
+        // Neither the last window closing nor a signal quits SDL here (the
+        // end signals are this layer's own); should anything else, the
+        // program ends as if the user closed it.
         if (sdlPlatform.programWindow != nullptr) queueMessage(messageClose, 0, 0);
         break;
     default:
@@ -228,6 +324,9 @@ constexpr int windowPixelFormat = 1;
 
 MessageBoxAnswer platformMessageBox(const char* text, const char* caption,
                                     MessageBoxButtons buttons, MessageBoxIcon icon) {
+    catchEndSignals();
+    // A program told to end asks nobody anything more.
+    if (endRequested()) return writeMessageToStandardError(text, caption);
     if (!openDisplay()) {
         explainMissingDisplayOnce(SDL_GetError());
         return writeMessageToStandardError(text, caption);
@@ -247,7 +346,15 @@ MessageBoxAnswer platformMessageBox(const char* text, const char* caption,
         askYesNo ? 2 : 1, askYesNo ? yesNoButtons : okButton, nullptr,
     };
     int pressed = -1;
+    sdlPlatform.showingMessageBox = true;
     const bool shown = SDL_ShowMessageBox(&box, &pressed) == 0;
+    sdlPlatform.showingMessageBox = false;
+    if (sdlPlatform.endSignal != nullptr) sdlPlatform.endSignal->messageBoxProcess.store(0);
+    if (endRequested()) {
+        // Taken down by an end signal: no answer.
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return MessageBoxAnswer::none;
+    }
     if (!shown) {
         // The display is there, but the box is not (X core fonts missing,
         // for one): the message still reaches the user, unanswered.
@@ -268,6 +375,7 @@ PlatformModule platformModuleHandle() { return programModule(); }
 
 bool platformRegisterWindowClass(const char*, PlatformModule module) {
     if (module == nullptr || sdlPlatform.classRegistered) return false;
+    catchEndSignals();
     // Closing the window is the program's business, not a reason for SDL
     // to quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -415,6 +523,13 @@ void platformSwapBuffers(PlatformDevice device) {
 }
 
 bool platformPeekMessage(PlatformMessage& message) {
+    // An end signal's quit goes ahead of everything: the program is to end
+    // promptly, whatever else waits.
+    if (endRequested() && !sdlPlatform.endQuitHandedOut) {
+        sdlPlatform.endQuitHandedOut = true;
+        message = {nullptr, messageQuit, 0, 0};
+        return true;
+    }
     std::deque<PlatformMessage>& pending = sdlPlatform.pendingMessages;
     if (pending.empty() && SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         SDL_Event event;
@@ -438,7 +553,9 @@ void platformPostQuitMessage(int exitCode) {
     sdlPlatform.quitExitCode = exitCode;
 }
 
-bool platformQuitPending() { return sdlPlatform.quitPosted; }
+bool platformQuitPending() {
+    return sdlPlatform.quitPosted || (endRequested() && !sdlPlatform.endQuitHandedOut);
+}
 
 std::intptr_t platformDefaultWindowProc(PlatformWindow, unsigned id, std::uintptr_t wParam,
                                         std::intptr_t) {

@@ -21,6 +21,8 @@ int runProgram() {
     const MessageBoxAnswer answer =
         platformMessageBox("Would You Like To Run In Fullscreen Mode?", "Start FullScreen?",
                            MessageBoxButtons::yesNo, MessageBoxIcon::question);
+    // Told to end while the question was up: nothing is built.
+    if (platformQuitPending()) return exitStatusSuccess;
     if (answer == MessageBoxAnswer::no) fullscreenMode = false;
 
     if (!createRenderWindow(renderWindowTitle, renderWindowWidth, renderWindowHeight,

@@ -1,9 +1,10 @@
 #pragma once
 // The program's entry and its only loop.
 
-// Exit statuses: an end the user chose (Escape, closing the window, or No to
-// a window in place of a refused fullscreen mode), and a render window that
-// could not be built, at start or at a fullscreen toggle, for any other reason.
+// Exit statuses: an end the user chose (Escape, closing the window, a
+// terminate signal, or No to a window in place of a refused fullscreen mode),
+// and a render window that could not be built, at start or at a fullscreen
+// toggle, for any other reason.
 inline constexpr int exitStatusSuccess = 0;
 inline constexpr int exitStatusWindowFailed = 1;
 

@@ -56,6 +56,8 @@ bool createRenderWindow(const char* title, int width, int height, int bits, bool
 
     if (fullscreenMode && !platformEnterFullscreenMode(width, height, bits)) {
         const MessageBoxAnswer answer = askForWindowInstead();
+        // Told to end while asked: the quit waits, with nothing more to say.
+        if (platformQuitPending()) return false;
         if (answer != MessageBoxAnswer::yes) {
             platformMessageBox("Program Will Now Close.", "ERROR", MessageBoxButtons::ok,
                                MessageBoxIcon::stop);

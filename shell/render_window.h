@@ -23,8 +23,10 @@ PixelFormatRequest pixelFormatRequest(int bits);
 // released what it built (except after the fullscreen refusal, which leaves
 // the class registered) and told the user why. When the user answers No to a
 // window in place of a refused fullscreen mode it also posts the quit message:
-// the program is to end as the user chose. Sets fullscreenMode, which stays
-// false when the user accepts a window instead of a refused fullscreen.
+// the program is to end as the user chose; told to end while that question
+// is up, it returns false at once and leaves the waiting quit to end it.
+// Sets fullscreenMode, which stays false when the user accepts a window
+// instead of a refused fullscreen.
 bool createRenderWindow(const char* title, int width, int height, int bits, bool fullscreen);
 
 // Releases whatever is held, in reverse order of building. A failing step is

@@ -5,12 +5,14 @@ Usage: drapeA_e2e.py --program PATH --close-tool PATH SCENARIO
 """
 
 import os
+import signal
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from drape_harness import (START_QUESTION, DrapeSession, HarnessError, check,  # noqa: E402
-                           expect_clean_exit, is_lit, open_window, run_scenario_from_command_line)
+from drape_harness import (START_QUESTION, WINDOW_TITLE, DrapeSession, HarnessError,  # noqa: E402
+                           check, expect_clean_exit, is_lit, open_window, process_runs,
+                           run_scenario_from_command_line)
 
 
 def is_ball_grey(r, g, b):
@@ -235,6 +237,60 @@ def message_boxes_without_fonts(args):
         expect_box_told(errors, "ERROR", "Program Will Now Close.")
 
 
+# Each end signal as it comes: kill's terminate and the hang-up sent to the
+# program alone, Ctrl-C's interrupt sent to its whole job as a terminal does.
+SIGNAL_DELIVERIES = ((signal.SIGTERM, False), (signal.SIGINT, True), (signal.SIGHUP, False))
+
+
+def expect_prompt_end_on_each_signal(args, start_to_moment, moment):
+    """Every end signal, sent at the moment to which
+    start_to_moment(session, own_process_group) starts the program, ends it
+    within a second with status 0, leaving no process it started and no
+    window behind."""
+    for number, to_whole_job in SIGNAL_DELIVERIES:
+        name = "%s %s" % (signal.Signals(number).name, moment)
+        with DrapeSession(args.program, args.close_tool) as session:
+            start_to_moment(session, to_whole_job)
+            started = session.descendants()
+            sent = time.monotonic()
+            if to_whole_job:
+                os.killpg(session.process.pid, number)
+            else:
+                session.process.send_signal(number)
+            status = session.wait_exit()
+            took = time.monotonic() - sent
+            check(status == 0, "%s ended the program with status %d\n%s"
+                  % (name, status, session.stderr_text()[-4000:]))
+            check(took < 1.0, "%s took %.2f s to end the program" % (name, took))
+            left = [pid for pid in started if process_runs(pid)]
+            check(not left, "%s left processes %s running" % (name, left))
+            session.expect_windows_gone((START_QUESTION, WINDOW_TITLE),
+                                        "%s left a window behind" % name)
+
+
+def signal_at_start_question(args):
+    def start_question_shown(session, own_process_group):
+        session.start(own_process_group)
+        session.find_message_box(START_QUESTION)
+    expect_prompt_end_on_each_signal(args, start_question_shown, "at the start question")
+
+
+def signal_in_window(args):
+    def window_drawing(session, own_process_group):
+        open_window(session, "Escape", "the window's client area is not 640 x 480 at the top left",
+                    own_process_group)
+        session.wait_for_frame()
+    expect_prompt_end_on_each_signal(args, window_drawing, "in a window")
+
+
+def signal_in_fullscreen(args):
+    def fullscreen_drawing(session, own_process_group):
+        open_window(session, "Return", "the fullscreen window does not cover the 640 x 480 display",
+                    own_process_group)
+        session.wait_for_frame()
+    expect_prompt_end_on_each_signal(args, fullscreen_drawing, "in fullscreen")
+
+
 def no_display(args):
     with DrapeSession(args.program, args.close_tool, with_display=False) as session:
         session.start()
@@ -251,6 +307,9 @@ SCENARIOS = {
     "fullscreen_minimise_and_close": fullscreen_minimise_and_close,
     "refused_fullscreen": refused_fullscreen,
     "message_boxes_without_fonts": message_boxes_without_fonts,
+    "signal_at_start_question": signal_at_start_question,
+    "signal_in_window": signal_in_window,
+    "signal_in_fullscreen": signal_in_fullscreen,
     "no_display": no_display,
 }
 

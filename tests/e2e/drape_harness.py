@@ -47,6 +47,23 @@ class HarnessError(AssertionError):
     pass
 
 
+END_SIGNALS = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)
+
+
+def _default_end_signals():
+    for number in END_SIGNALS:
+        signal.signal(number, signal.SIG_DFL)
+
+
+def process_runs(pid):
+    """Whether the process exists and has not ended (a zombie has)."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
 def check(condition, message):
     if not condition:
         raise HarnessError(message)
@@ -141,12 +158,17 @@ class DrapeSession:
                 number += chunk
         self.env["DISPLAY"] = ":" + number.decode().strip()
 
-    def start(self):
+    def start(self, own_process_group=False):
+        """Starts the program as a terminal would: with the end signals at
+        their default action, whatever this test runner ignores. With
+        own_process_group it leads a process group of its own, the job that
+        a terminal's Ctrl-C reaches whole."""
         self.stdout_path = os.path.join(self.workdir, "stdout")
         self.stderr_path = os.path.join(self.workdir, "stderr")
         self.process = subprocess.Popen(
             [self.program], env=self.env, stdin=subprocess.DEVNULL,
-            stdout=open(self.stdout_path, "wb"), stderr=open(self.stderr_path, "wb"))
+            stdout=open(self.stdout_path, "wb"), stderr=open(self.stderr_path, "wb"),
+            start_new_session=own_process_group, preexec_fn=_default_end_signals)
         return self
 
     def wait_exit(self, timeout=10.0):
@@ -157,6 +179,22 @@ class DrapeSession:
 
     def is_running(self):
         return self.process.poll() is None
+
+    def descendants(self):
+        """Ids of the program's child processes, and of theirs."""
+        found = []
+        parents = [self.process.pid]
+        while parents:
+            parent = parents.pop()
+            try:
+                for task in os.listdir("/proc/%d/task" % parent):
+                    with open("/proc/%d/task/%s/children" % (parent, task)) as f:
+                        children = [int(child) for child in f.read().split()]
+                    found += children
+                    parents += children
+            except OSError:
+                pass  # gone meanwhile
+        return found
 
     def stderr_text(self):
         with open(self.stderr_path, "rb") as f:
@@ -235,6 +273,19 @@ class DrapeSession:
                 time.sleep(0.05)
         raise HarnessError("message box \"%s\" did not take the answer" % caption)
 
+    def expect_windows_gone(self, titles, failure, timeout=2.0):
+        """No window with any of these titles remains. The X server takes a
+        client's windows down once it sees the client's connection close,
+        a moment after the process has ended."""
+        deadline = time.monotonic() + timeout
+        while True:
+            left = [title for _, title in self.top_level_windows() if title in titles]
+            if not left:
+                return
+            if time.monotonic() > deadline:
+                raise HarnessError("%s: %s" % (failure, left))
+            time.sleep(0.05)
+
     def main_window(self, timeout=10.0):
         def find():
             for window, title in self.top_level_windows():
@@ -300,11 +351,12 @@ class DrapeSession:
         return Screenshot(int(size[0]), int(size[1]), rgb)
 
 
-def open_window(session, answer, geometry_failure):
-    """Starts the program, answers its start question ("Escape" for a
-    window, "Return" for fullscreen) and gives its window the focus once its
-    client area is found to be 640 x 480 at the top left."""
-    session.start()
+def open_window(session, answer, geometry_failure, own_process_group=False):
+    """Starts the program (see DrapeSession.start), answers its start
+    question ("Escape" for a window, "Return" for fullscreen) and gives its
+    window the focus once its client area is found to be 640 x 480 at the
+    top left."""
+    session.start(own_process_group)
     session.answer_message_box(START_QUESTION, answer)
     window = session.main_window()
     check(session.window_geometry(window) == (0, 0, 640, 480), geometry_failure)

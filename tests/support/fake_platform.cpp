@@ -5,6 +5,7 @@
 std::vector<std::string> fakeCalls;
 std::vector<FakeMessageBox> fakeMessageBoxes;
 std::deque<MessageBoxAnswer> fakeMessageBoxAnswers;
+int fakeEndSignalAtMessageBox = -1;
 bool fakeClassRegistered;
 bool fakeDisplayModeChanged;
 bool fakeCursorHidden;
@@ -45,6 +46,7 @@ void resetFakePlatform() {
     fakeCalls.clear();
     fakeMessageBoxes.clear();
     fakeMessageBoxAnswers.clear();
+    fakeEndSignalAtMessageBox = -1;
     fakeClassRegistered = false;
     fakeDisplayModeChanged = false;
     fakeCursorHidden = false;
@@ -68,6 +70,12 @@ MessageBoxAnswer platformMessageBox(const char* text, const char* caption,
                                     MessageBoxButtons buttons, MessageBoxIcon icon) {
     fakeCalls.push_back(std::string("messageBox ") + caption + ": " + text);
     fakeMessageBoxes.push_back({text, caption, buttons, icon});
+    if (static_cast<int>(fakeMessageBoxes.size()) - 1 == fakeEndSignalAtMessageBox) {
+        fakeCalls.push_back("endSignal");
+        quitPosted = true;
+        quitCode = 0;
+        return MessageBoxAnswer::none;
+    }
     if (fakeMessageBoxAnswers.empty()) {
         return buttons == MessageBoxButtons::ok ? MessageBoxAnswer::ok : MessageBoxAnswer::none;
     }
