@@ -68,6 +68,7 @@ enum class PlatformWindowStyle {
     windowed,    // decorated and resizable; the client area gets the asked size
     fullscreen,  // borderless, covering the changed display mode
 };
+// Either stays up, and active, when another window takes the keyboard focus.
 
 // A new, still hidden window whose client area is clientWidth x clientHeight,
 // at the top left of the screen. Null on failure.

@@ -379,6 +379,9 @@ bool platformRegisterWindowClass(const char*, PlatformModule module) {
     // Closing the window is the program's business, not a reason for SDL
     // to quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // A window that merely loses the focus stays up and drawing, fullscreen
+    // too; SDL would minimise a fullscreen one, which stops the frames.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (!openDisplay()) {
         explainMissingDisplayOnce(SDL_GetError());
         return false;

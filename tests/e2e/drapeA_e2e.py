@@ -1,7 +1,7 @@
 """drapeA run as a user runs it: the start question, frames, held keys, the
 fullscreen toggle, minimising, and the ways the program ends.
 
-Usage: drapeA_e2e.py --program PATH --close-tool PATH SCENARIO
+Usage: drapeA_e2e.py --program PATH --close-tool PATH --other-window-tool PATH SCENARIO
 """
 
 import os
@@ -237,6 +237,34 @@ def message_boxes_without_fonts(args):
         expect_box_told(errors, "ERROR", "Program Will Now Close.")
 
 
+def focus_lost_keeps_drawing(args):
+    """In a window and fullscreen, another window taking the keyboard focus
+    leaves the program's window up and drawing: only minimising stops the
+    frames."""
+    for answer, mode in (("Return", "fullscreen"), ("Escape", "a window")):
+        with DrapeSession(args.program, args.close_tool) as session:
+            window = open_window(session, answer, "the window is not 640 x 480 at the top left")
+            session.wait_for_frame()
+            put_ball_in_front(session)
+            other = session.take_focus_away(args.other_window_tool)
+            check(session.focused_window() != window, "the other window did not take the focus")
+            # Time for the program to act on the lost focus, as it would if
+            # it were to minimise (it hears of it some 200 ms late).
+            time.sleep(1.0)
+            # A reset starts a fall that every drawn frame shows further on.
+            session.send_key_to(window, "r", "keydown")
+            session.send_key_to(window, "r", "keyup")
+            before = session.screenshot()
+            time.sleep(0.3)
+            after = session.screenshot()
+            check(session.is_viewable(window), "in %s the window left the screen with the focus" % mode)
+            check(before.differing_pixels(after) > 1000,
+                  "in %s no frames were drawn without the focus" % mode)
+            check(session.iconify_requests(other) == [],
+                  "in %s the program asked to be minimised on losing the focus" % mode)
+            check(session.is_running(), "the program ended on losing the focus")
+
+
 # Each end signal as it comes: kill's terminate and the hang-up sent to the
 # program alone, Ctrl-C's interrupt sent to its whole job as a terminal does.
 SIGNAL_DELIVERIES = ((signal.SIGTERM, False), (signal.SIGINT, True), (signal.SIGHUP, False))
@@ -307,6 +335,7 @@ SCENARIOS = {
     "fullscreen_minimise_and_close": fullscreen_minimise_and_close,
     "refused_fullscreen": refused_fullscreen,
     "message_boxes_without_fonts": message_boxes_without_fonts,
+    "focus_lost_keeps_drawing": focus_lost_keeps_drawing,
     "signal_at_start_question": signal_at_start_question,
     "signal_in_window": signal_in_window,
     "signal_in_fullscreen": signal_in_fullscreen,
@@ -315,4 +344,5 @@ SCENARIOS = {
 
 
 if __name__ == "__main__":
-    sys.exit(run_scenario_from_command_line(SCENARIOS, options=["--close-tool"]))
+    sys.exit(run_scenario_from_command_line(SCENARIOS,
+                                            options=["--close-tool", "--other-window-tool"]))

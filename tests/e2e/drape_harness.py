@@ -12,6 +12,7 @@ Every process started here is ended by its own id when the session closes.
 import argparse
 import os
 import re
+import select
 import signal
 import subprocess
 import sys
@@ -134,6 +135,7 @@ class DrapeSession:
         self.workdir = tempfile.mkdtemp(prefix="drape-e2e-")
         self.xvfb = None
         self.process = None
+        self.other_windows = []
         self.env = dict(os.environ)
         self.env.pop("DISPLAY", None)
         self.env.pop("WAYLAND_DISPLAY", None)
@@ -204,6 +206,10 @@ class DrapeSession:
         if self.process is not None and self.process.poll() is None:
             self.process.send_signal(signal.SIGKILL)
             self.process.wait()
+        for other in self.other_windows:
+            if other.poll() is None:
+                other.kill()
+                other.wait()
         if self.xvfb is not None:
             stop_server(self.xvfb)
 
@@ -341,6 +347,38 @@ class DrapeSession:
     def close_window(self, window):
         """What a window manager's close button sends."""
         self.run(self.close_tool, str(window))
+
+    def take_focus_away(self, tool, timeout=10.0):
+        """Another client's window takes the keyboard focus and stands in
+        for a window manager's iconifying (tool: x11_other_window). Returns
+        its process, for iconify_requests."""
+        other = subprocess.Popen([tool], env=self.env, stdin=subprocess.PIPE,
+                                 stdout=subprocess.PIPE)
+        self.other_windows.append(other)
+        ready = b""
+        deadline = time.monotonic() + timeout
+        while not ready.endswith(b"\n") and time.monotonic() < deadline:
+            if select.select([other.stdout], [], [], 0.1)[0]:
+                chunk = os.read(other.stdout.fileno(), 1)
+                if not chunk:
+                    break
+                ready += chunk
+        check(ready == b"ready\n", "the other window did not take the focus")
+        return other
+
+    def iconify_requests(self, other):
+        """Ends the other window (take_focus_away); returns the ids of the
+        windows it was asked to iconify, and did."""
+        other.stdin.close()
+        output = other.stdout.read().decode()
+        other.wait(timeout=10)
+        return [line.split()[1] for line in output.splitlines() if line.startswith("iconify ")]
+
+    def focused_window(self):
+        return int(self.run("xdotool", "getwindowfocus").strip())
+
+    def is_viewable(self, window):
+        return "IsViewable" in self.run("xwininfo", "-id", str(window), check=False)
 
     def screenshot(self):
         png = os.path.join(self.workdir, "screen.png")
