@@ -21,6 +21,8 @@ import time
 
 WINDOW_TITLE = "Oxam's OpenGL Framework"
 START_QUESTION = "Start FullScreen?"
+CHECK_TEST_TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support",
+                                "check_test_tools.sh")
 
 
 def stop_server(server):
@@ -54,6 +56,16 @@ END_SIGNALS = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)
 def _default_end_signals():
     for number in END_SIGNALS:
         signal.signal(number, signal.SIG_DFL)
+
+
+def check_test_tools(display=None):
+    """Fails, naming the missing Debian package, when the machine lacks a
+    tool of these tests or, given a display, the X server lacks the fonts of
+    SDL's message boxes (tests/support/check_test_tools.sh)."""
+    result = subprocess.run([CHECK_TEST_TOOLS] + ([display] if display else []),
+                            capture_output=True)
+    if result.returncode != 0:
+        raise HarnessError(result.stderr.decode())
 
 
 def process_runs(pid):
@@ -140,7 +152,15 @@ class DrapeSession:
         self.env.pop("DISPLAY", None)
         self.env.pop("WAYLAND_DISPLAY", None)
         if with_display:
+            check_test_tools()
             self._start_xvfb(screen, [] if core_fonts else ["-fp", "built-ins"])
+            # A server without core fonts is what such a session asks for.
+            if core_fonts:
+                try:
+                    check_test_tools(self.env["DISPLAY"])
+                except HarnessError:
+                    self.close()
+                    raise
 
     # ---- processes -------------------------------------------------------
 
