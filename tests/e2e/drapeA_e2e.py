@@ -303,20 +303,25 @@ def signal_at_start_question(args):
     expect_prompt_end_on_each_signal(args, start_question_shown, "at the start question")
 
 
-def signal_in_window(args):
-    def window_drawing(session, own_process_group):
-        open_window(session, "Escape", "the window's client area is not 640 x 480 at the top left",
-                    own_process_group)
+def drawing_after(answer, geometry_failure):
+    """Starts the program to its first frame after this answer to the start
+    question (see open_window)."""
+    def start_to_moment(session, own_process_group):
+        open_window(session, answer, geometry_failure, own_process_group)
         session.wait_for_frame()
-    expect_prompt_end_on_each_signal(args, window_drawing, "in a window")
+    return start_to_moment
+
+
+def signal_in_window(args):
+    expect_prompt_end_on_each_signal(
+        args, drawing_after("Escape", "the window's client area is not 640 x 480 at the top left"),
+        "in a window")
 
 
 def signal_in_fullscreen(args):
-    def fullscreen_drawing(session, own_process_group):
-        open_window(session, "Return", "the fullscreen window does not cover the 640 x 480 display",
-                    own_process_group)
-        session.wait_for_frame()
-    expect_prompt_end_on_each_signal(args, fullscreen_drawing, "in fullscreen")
+    expect_prompt_end_on_each_signal(
+        args, drawing_after("Return", "the fullscreen window does not cover the 640 x 480 display"),
+        "in fullscreen")
 
 
 def no_display(args):
