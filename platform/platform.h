@@ -159,19 +159,21 @@ void platformPostQuitMessage(int exitCode);
 // from a failure.
 bool platformQuitPending();
 
-// End signals: a terminate, interrupt or hang-up signal (kill, Ctrl-C in the
-// terminal, the terminal going away) asks the program to end as closing the
-// window does. From the first message box or window class on, the platform
-// catches them: a box on screen is taken down at once, and the next
-// platformPeekMessage hands out the quit message with exit code 0 ahead of
-// any other message. A second signal of the same kind ends the program at
-// once.
-
 // What the window system does with a message the program leaves alone; for
 // the screen-saver and monitor-power commands that means letting them start.
 // Called by the window procedure for every message it does not handle.
 std::intptr_t platformDefaultWindowProc(PlatformWindow window, unsigned id,
                                         std::uintptr_t wParam, std::intptr_t lParam);
+
+// ---- End signals -------------------------------------------------------------
+//
+// A terminate, interrupt or hang-up signal (kill, Ctrl-C in the terminal,
+// the terminal going away) asks the program to end as closing the window
+// does. From the first message box or window class on, the platform catches
+// them: a box on screen is taken down at once, and the next
+// platformPeekMessage hands out the quit message with exit code 0 ahead of
+// any other message. A second signal of the same kind ends the program at
+// once.
 
 // ---- Virtual-key codes ---------------------------------------------------------
 
