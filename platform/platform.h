@@ -29,8 +29,12 @@ enum class MessageBoxIcon { question, exclamation, stop, information };
 enum class MessageBoxAnswer { none, yes, no, ok };
 
 // Modal, with no owner window. Return answers Yes or OK, Escape answers No
-// where there is one. With no display to show it on, the caption and text go
-// to standard error and the answer is none.
+// where there is one. With no display to show it on, or when the box cannot
+// be shown on the display there is, the caption and text go to standard
+// error, after a line that says which of the two it was and why, and the
+// answer is none. A box on screen when the program is told to end (see End
+// signals below) is taken down and answers none; once told, no box is shown
+// and the caption and text go to standard error.
 // Called for the start question and for every failure the shell reports.
 MessageBoxAnswer platformMessageBox(const char* text, const char* caption,
                                     MessageBoxButtons buttons, MessageBoxIcon icon);
@@ -64,6 +68,7 @@ enum class PlatformWindowStyle {
     windowed,    // decorated and resizable; the client area gets the asked size
     fullscreen,  // borderless, covering the changed display mode
 };
+// Either stays up, and active, when another window takes the keyboard focus.
 
 // A new, still hidden window whose client area is clientWidth x clientHeight,
 // at the top left of the screen. Null on failure.
@@ -144,14 +149,31 @@ struct PlatformMessage {
 bool platformPeekMessage(PlatformMessage& message);
 
 // Queues the quit message with the exit code. Called by the window
-// procedure when the window is closed.
+// procedure when the window is closed, and by the render window when the
+// user answers No to a window in place of a refused fullscreen mode.
 void platformPostQuitMessage(int exitCode);
+
+// True while a quit message waits to be taken; takes nothing. Called after
+// a question, to learn whether the program was told to end meanwhile, and
+// when a render window could not be built, to tell the end the user asked for
+// from a failure.
+bool platformQuitPending();
 
 // What the window system does with a message the program leaves alone; for
 // the screen-saver and monitor-power commands that means letting them start.
 // Called by the window procedure for every message it does not handle.
 std::intptr_t platformDefaultWindowProc(PlatformWindow window, unsigned id,
                                         std::uintptr_t wParam, std::intptr_t lParam);
+
+// ---- End signals -------------------------------------------------------------
+//
+// A terminate, interrupt or hang-up signal (kill, Ctrl-C in the terminal,
+// the terminal going away) asks the program to end as closing the window
+// does. From the first message box or window class on, the platform catches
+// them: a box on screen is taken down at once, and the next
+// platformPeekMessage hands out the quit message with exit code 0 ahead of
+// any other message. A second signal of the same kind ends the program at
+// once.
 
 // ---- Virtual-key codes ---------------------------------------------------------
 

@@ -8,36 +8,146 @@
 #include "platform/platform.h"
 
 #include <SDL2/SDL.h>
+#include <pthread.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <new>
 
 #include "platform/sdl_key_codes.h"
 
 namespace {
 
-// There is one module; its handle only has to be non-null.
-char programModuleTag;
-PlatformModuleRecord* const programModule =
-    reinterpret_cast<PlatformModuleRecord*>(&programModuleTag);
+// What a terminate signal's handler shares with the message box's process.
+// SDL shows its X11 message box from a forked process and waits for it, so
+// the handler must end that process for the wait to end; the record lives in
+// memory shared with forked processes, where the box's process writes its id
+// and reads whether the program is to end.
+struct EndSignalRecord {
+    // Set by the handler; never cleared.
+    std::atomic<int> endRequested{0};
+    // The process forked while a message box is being shown, 0 when none.
+    std::atomic<pid_t> messageBoxProcess{0};
+};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<pid_t>::is_always_lock_free,
+              "the signal handler may only touch lock-free atomics");
 
-bool classRegistered = false;
+// The signals that ask the program to end: kill's default, Ctrl-C in the
+// terminal that started it, and the terminal going away.
+constexpr int endSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
-// The fullscreen mode asked for; applied when the fullscreen window is shown.
-bool fullscreenModeWanted = false;
-SDL_DisplayMode fullscreenDisplayMode{};
+// Everything the layer keeps between calls. One instance, sdlPlatform.
+struct SdlPlatformState {
+    // There is one module; its handle is this tag's address, which only has
+    // to be non-null.
+    char moduleTag = 0;
 
-// The one window the program has, and whether the user has minimised it.
-SDL_Window* programWindow = nullptr;
-bool programWindowMinimised = false;
+    bool classRegistered = false;
+    // Whether the extra reference on SDL's video that keeps the first display
+    // open for the run has been taken (see openDisplay).
+    bool displayKeptForTheRun = false;
+    // Whether the user has been told why no display could be opened.
+    bool missingDisplayExplained = false;
 
-// Messages made from one event that have not been handed out yet, and the
-// quit message, which comes only once the queue is otherwise empty.
-std::deque<PlatformMessage> pendingMessages;
-bool quitPosted = false;
-int quitExitCode = 0;
+    // The fullscreen mode asked for; applied when the fullscreen window is shown.
+    bool fullscreenModeWanted = false;
+    SDL_DisplayMode fullscreenDisplayMode{};
+
+    // The one window the program has, and whether the user has minimised it.
+    SDL_Window* programWindow = nullptr;
+    bool programWindowMinimised = false;
+    // The pixel format set on the window's surface; 0 until one is set.
+    int pixelFormatSet = 0;
+
+    // Messages made from one event that have not been handed out yet, and the
+    // quit message, which comes only once the queue is otherwise empty.
+    std::deque<PlatformMessage> pendingMessages;
+    bool quitPosted = false;
+    int quitExitCode = 0;
+
+    // Whether catchEndSignals has run, and the record it made: null until
+    // the end signals are caught, then in memory shared with forked processes.
+    bool endSignalsTried = false;
+    EndSignalRecord* endSignal = nullptr;
+    // Set while SDL shows a message box; a process forked meanwhile is the
+    // box's (forked processes see the value it had at the fork).
+    bool showingMessageBox = false;
+    // Whether the quit message that an end signal means has been handed out.
+    bool endQuitHandedOut = false;
+};
+
+SdlPlatformState sdlPlatform;
+
+PlatformModule programModule() {
+    return reinterpret_cast<PlatformModule>(&sdlPlatform.moduleTag);
+}
+
+// ---- End signals -------------------------------------------------------------
+//
+// The handler only records the request and ends the message box's process;
+// the message box wait and the message queue notice the record. A second
+// signal of the same kind takes its default action, ending the program at
+// once should the orderly end ever hang.
+
+bool endRequested() {
+    return sdlPlatform.endSignal != nullptr && sdlPlatform.endSignal->endRequested.load() != 0;
+}
+
+void onEndSignal(int) {
+    const int savedErrno = errno;
+    EndSignalRecord* const record = sdlPlatform.endSignal;
+    record->endRequested.store(1);
+    const pid_t box = record->messageBoxProcess.load();
+    // The box's process has the default dispositions (inForkedProcess), but
+    // nothing of it needs an orderly end: the X server takes its window down.
+    if (box > 0) kill(box, SIGKILL);
+    errno = savedErrno;
+}
+
+// Runs in every forked process, right after the fork.
+void inForkedProcess() {
+    if (!sdlPlatform.showingMessageBox) return;
+    for (const int signalNumber : endSignals) signal(signalNumber, SIG_DFL);
+    EndSignalRecord* const record = sdlPlatform.endSignal;
+    record->messageBoxProcess.store(getpid());
+    // A signal that came before the id was written found nothing to end.
+    if (record->endRequested.load() != 0) _exit(1);
+}
+
+// Catches the end signals from the first call that may wait on the user or
+// open the display. A signal the program was started with ignored (nohup's
+// hang-up, for one) stays ignored. Without shared memory the signals keep
+// their default action and end the program at once.
+void catchEndSignals() {
+    if (sdlPlatform.endSignalsTried) return;
+    sdlPlatform.endSignalsTried = true;
+    void* const shared = mmap(nullptr, sizeof(EndSignalRecord), PROT_READ | PROT_WRITE,
+                              MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED) return;
+    sdlPlatform.endSignal = new (shared) EndSignalRecord;
+    pthread_atfork(nullptr, nullptr, inForkedProcess);
+    // SDL's own handlers would only queue a quit event, which nobody reads
+    // while a message box is up.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    for (const int signalNumber : endSignals) {
+        struct sigaction current {};
+        if (sigaction(signalNumber, nullptr, &current) != 0) continue;
+        if (current.sa_handler == SIG_IGN) continue;
+        struct sigaction action {};
+        action.sa_handler = onEndSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART | SA_RESETHAND;
+        sigaction(signalNumber, &action, nullptr);
+    }
+}
+
+// ---- Windows and messages ------------------------------------------------------
 
 PlatformWindow asPlatformWindow(SDL_Window* window) {
     return reinterpret_cast<PlatformWindow>(window);
@@ -62,8 +172,10 @@ bool videoDriverHasScreen() {
 bool openDisplay() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     if (videoDriverHasScreen()) {
-        static const bool keptForTheRun = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-        (void)keptForTheRun;
+        if (!sdlPlatform.displayKeptForTheRun) {
+            sdlPlatform.displayKeptForTheRun = true;
+            SDL_InitSubSystem(SDL_INIT_VIDEO);
+        }
         return true;
     }
     SDL_SetError("only the headless video driver \"%s\" is available",
@@ -73,9 +185,8 @@ bool openDisplay() {
 }
 
 void explainMissingDisplayOnce(const char* reason) {
-    static bool explained = false;
-    if (explained) return;
-    explained = true;
+    if (sdlPlatform.missingDisplayExplained) return;
+    sdlPlatform.missingDisplayExplained = true;
     std::fprintf(stderr,
                  "%s: no display could be opened (%s). Is DISPLAY set to a running X server?\n",
                  program_invocation_short_name, reason);
@@ -103,37 +214,41 @@ std::intptr_t packSize(int width, int height) {
 }
 
 void queueMessage(unsigned id, std::uintptr_t wParam, std::intptr_t lParam) {
-    pendingMessages.push_back({asPlatformWindow(programWindow), id, wParam, lParam});
+    sdlPlatform.pendingMessages.push_back(
+        {asPlatformWindow(sdlPlatform.programWindow), id, wParam, lParam});
 }
 
 // A minimised window is inactive and has an empty client area, as far as the
 // program is concerned; restoring it gives both back.
 void queueMinimised() {
-    if (programWindowMinimised) return;
-    programWindowMinimised = true;
+    if (sdlPlatform.programWindowMinimised) return;
+    sdlPlatform.programWindowMinimised = true;
     queueMessage(messageActivate, std::uintptr_t{1} << 16, 0);
     queueMessage(messageSize, 0, packSize(0, 0));
 }
 
 void queueRestored() {
-    if (!programWindowMinimised) return;
-    programWindowMinimised = false;
+    if (!sdlPlatform.programWindowMinimised) return;
+    sdlPlatform.programWindowMinimised = false;
     queueMessage(messageActivate, 1, 0);
     int width = 0;
     int height = 0;
-    SDL_GetWindowSize(programWindow, &width, &height);
+    SDL_GetWindowSize(sdlPlatform.programWindow, &width, &height);
     queueMessage(messageSize, 0, packSize(width, height));
 }
 
 bool isForProgramWindow(Uint32 windowId) {
-    return programWindow != nullptr && SDL_GetWindowID(programWindow) == windowId;
+    return sdlPlatform.programWindow != nullptr &&
+           SDL_GetWindowID(sdlPlatform.programWindow) == windowId;
 }
 
 void translateWindowEvent(const SDL_WindowEvent& event) {
     if (!isForProgramWindow(event.windowID)) return;
     switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-        if (!programWindowMinimised) queueMessage(messageSize, 0, packSize(event.data1, event.data2));
+        if (!sdlPlatform.programWindowMinimised) {
+            queueMessage(messageSize, 0, packSize(event.data1, event.data2));
+        }
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN:
@@ -155,7 +270,8 @@ void translateWindowEvent(const SDL_WindowEvent& event) {
 void translateKeyEvent(const SDL_KeyboardEvent& event) {
     // A key that reaches the window before SDL has seen it take the focus
     // comes with no window; it is still the program's.
-    if (programWindow == nullptr || (event.windowID != 0 && !isForProgramWindow(event.windowID))) {
+    if (sdlPlatform.programWindow == nullptr ||
+        (event.windowID != 0 && !isForProgramWindow(event.windowID))) {
         return;
     }
     const int virtualKey = virtualKeyFromSdl(event.keysym.sym);
@@ -180,9 +296,10 @@ void translateEvent(const SDL_Event& event) {
         translateKeyEvent(event.key);
         break;
     case SDL_QUIT:
-        // Only a termination signal gets here (the last window closing does
-        // not quit SDL): the program should end as if the user closed it.
-        if (programWindow != nullptr) queueMessage(messageClose, 0, 0);
+        // Neither the last window closing nor a signal quits SDL here (the
+        // end signals are this layer's own); should anything else, the
+        // program ends as if the user closed it.
+        if (sdlPlatform.programWindow != nullptr) queueMessage(messageClose, 0, 0);
         break;
     default:
         break;
@@ -202,12 +319,14 @@ void setGlAttributes() {
 
 // The one pixel format that windows are created with (setGlAttributes).
 constexpr int windowPixelFormat = 1;
-int pixelFormatSet = 0;
 
 }  // namespace
 
 MessageBoxAnswer platformMessageBox(const char* text, const char* caption,
                                     MessageBoxButtons buttons, MessageBoxIcon icon) {
+    catchEndSignals();
+    // A program told to end asks nobody anything more.
+    if (endRequested()) return writeMessageToStandardError(text, caption);
     if (!openDisplay()) {
         explainMissingDisplayOnce(SDL_GetError());
         return writeMessageToStandardError(text, caption);
@@ -227,12 +346,23 @@ MessageBoxAnswer platformMessageBox(const char* text, const char* caption,
         askYesNo ? 2 : 1, askYesNo ? yesNoButtons : okButton, nullptr,
     };
     int pressed = -1;
+    sdlPlatform.showingMessageBox = true;
     const bool shown = SDL_ShowMessageBox(&box, &pressed) == 0;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (!shown) {
-        explainMissingDisplayOnce(SDL_GetError());
-        return writeMessageToStandardError(text, caption);
+    sdlPlatform.showingMessageBox = false;
+    if (sdlPlatform.endSignal != nullptr) sdlPlatform.endSignal->messageBoxProcess.store(0);
+    if (endRequested()) {
+        // Taken down by an end signal: no answer.
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return MessageBoxAnswer::none;
     }
+    if (!shown) {
+        // The display is there, but the box is not (X core fonts missing,
+        // for one): the message still reaches the user, unanswered.
+        std::fprintf(stderr, "%s: a message box could not be shown (%s)\n",
+                     program_invocation_short_name, SDL_GetError());
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!shown) return writeMessageToStandardError(text, caption);
     switch (pressed) {
     case static_cast<int>(MessageBoxAnswer::yes): return MessageBoxAnswer::yes;
     case static_cast<int>(MessageBoxAnswer::no): return MessageBoxAnswer::no;
@@ -241,33 +371,37 @@ MessageBoxAnswer platformMessageBox(const char* text, const char* caption,
     }
 }
 
-PlatformModule platformModuleHandle() { return programModule; }
+PlatformModule platformModuleHandle() { return programModule(); }
 
 bool platformRegisterWindowClass(const char*, PlatformModule module) {
-    if (module == nullptr || classRegistered) return false;
+    if (module == nullptr || sdlPlatform.classRegistered) return false;
+    catchEndSignals();
     // Closing the window is the program's business, not a reason for SDL
     // to quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // A window that merely loses the focus stays up and drawing, fullscreen
+    // too; SDL would minimise a fullscreen one, which stops the frames.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (!openDisplay()) {
         explainMissingDisplayOnce(SDL_GetError());
         return false;
     }
     // Key presses are all the program reads; composed text is not wanted.
     SDL_StopTextInput();
-    classRegistered = true;
+    sdlPlatform.classRegistered = true;
     return true;
 }
 
 bool platformUnregisterWindowClass(const char*, PlatformModule module) {
-    if (module == nullptr || !classRegistered) return false;
-    classRegistered = false;
-    fullscreenModeWanted = false;
+    if (module == nullptr || !sdlPlatform.classRegistered) return false;
+    sdlPlatform.classRegistered = false;
+    sdlPlatform.fullscreenModeWanted = false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return true;
 }
 
 bool platformEnterFullscreenMode(int width, int height, int bits) {
-    if (!classRegistered) return false;
+    if (!sdlPlatform.classRegistered) return false;
     // A mode of the exact size; the colour depth is matched when the
     // display has it, since many displays offer one depth only.
     bool found = false;
@@ -277,18 +411,19 @@ bool platformEnterFullscreenMode(int width, int height, int bits) {
         if (SDL_GetDisplayMode(0, index, &mode) != 0) continue;
         if (mode.w != width || mode.h != height) continue;
         if (!found || static_cast<int>(SDL_BITSPERPIXEL(mode.format)) == bits) {
-            fullscreenDisplayMode = mode;
+            sdlPlatform.fullscreenDisplayMode = mode;
             found = true;
         }
     }
-    fullscreenModeWanted = found;
+    sdlPlatform.fullscreenModeWanted = found;
     return found;
 }
 
 void platformRestoreDesktopMode() {
-    fullscreenModeWanted = false;
-    if (programWindow != nullptr && (SDL_GetWindowFlags(programWindow) & SDL_WINDOW_FULLSCREEN) != 0) {
-        SDL_SetWindowFullscreen(programWindow, 0);
+    sdlPlatform.fullscreenModeWanted = false;
+    SDL_Window* const window = sdlPlatform.programWindow;
+    if (window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0) {
+        SDL_SetWindowFullscreen(window, 0);
     }
 }
 
@@ -296,7 +431,9 @@ void platformShowCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISA
 
 PlatformWindow platformCreateWindow(const char*, const char* title, PlatformWindowStyle style,
                                     int clientWidth, int clientHeight, PlatformModule module) {
-    if (!classRegistered || module == nullptr || programWindow != nullptr) return nullptr;
+    if (!sdlPlatform.classRegistered || module == nullptr || sdlPlatform.programWindow != nullptr) {
+        return nullptr;
+    }
     setGlAttributes();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if (style == PlatformWindowStyle::fullscreen) {
@@ -306,24 +443,24 @@ PlatformWindow platformCreateWindow(const char*, const char* title, PlatformWind
     }
     SDL_Window* window = SDL_CreateWindow(title, 0, 0, clientWidth, clientHeight, flags);
     if (window == nullptr) return nullptr;
-    if (style == PlatformWindowStyle::fullscreen && fullscreenModeWanted) {
-        SDL_SetWindowDisplayMode(window, &fullscreenDisplayMode);
+    if (style == PlatformWindowStyle::fullscreen && sdlPlatform.fullscreenModeWanted) {
+        SDL_SetWindowDisplayMode(window, &sdlPlatform.fullscreenDisplayMode);
     }
-    programWindow = window;
+    sdlPlatform.programWindow = window;
     // Born hidden, so counted as minimised: showing it then tells the program
     // that it is active and how big it is, as a new window's activation does.
     // Without that, a window rebuilt while the old one was minimised would
     // never be counted active again and would draw nothing.
-    programWindowMinimised = true;
-    pixelFormatSet = 0;
+    sdlPlatform.programWindowMinimised = true;
+    sdlPlatform.pixelFormatSet = 0;
     SDL_DisableScreenSaver();
     return asPlatformWindow(window);
 }
 
 bool platformDestroyWindow(PlatformWindow window) {
-    if (window == nullptr || sdlWindowOf(window) != programWindow) return false;
-    SDL_DestroyWindow(programWindow);
-    programWindow = nullptr;
+    if (window == nullptr || sdlWindowOf(window) != sdlPlatform.programWindow) return false;
+    SDL_DestroyWindow(sdlPlatform.programWindow);
+    sdlPlatform.programWindow = nullptr;
     SDL_EnableScreenSaver();
     return true;
 }
@@ -336,7 +473,7 @@ void platformShowWindow(PlatformWindow window) {
 }
 
 PlatformDevice platformGetDevice(PlatformWindow window) {
-    if (window == nullptr || sdlWindowOf(window) != programWindow) return nullptr;
+    if (window == nullptr || sdlWindowOf(window) != sdlPlatform.programWindow) return nullptr;
     return reinterpret_cast<PlatformDevice>(window);
 }
 
@@ -355,13 +492,15 @@ int platformChoosePixelFormat(PlatformDevice device, const PixelFormatRequest& r
 }
 
 bool platformSetPixelFormat(PlatformDevice device, int formatIndex, const PixelFormatRequest&) {
-    if (device == nullptr || formatIndex != windowPixelFormat || pixelFormatSet != 0) return false;
-    pixelFormatSet = formatIndex;
+    if (device == nullptr || formatIndex != windowPixelFormat || sdlPlatform.pixelFormatSet != 0) {
+        return false;
+    }
+    sdlPlatform.pixelFormatSet = formatIndex;
     return true;
 }
 
 PlatformContext platformCreateContext(PlatformDevice device) {
-    if (device == nullptr || pixelFormatSet == 0) return nullptr;
+    if (device == nullptr || sdlPlatform.pixelFormatSet == 0) return nullptr;
     // SDL makes a new context current; put back what was current before.
     SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
     SDL_GLContext previousContext = SDL_GL_GetCurrentContext();
@@ -387,26 +526,38 @@ void platformSwapBuffers(PlatformDevice device) {
 }
 
 bool platformPeekMessage(PlatformMessage& message) {
-    if (pendingMessages.empty() && SDL_WasInit(SDL_INIT_VIDEO) != 0) {
-        SDL_Event event;
-        while (pendingMessages.empty() && SDL_PollEvent(&event) != 0) translateEvent(event);
-    }
-    if (!pendingMessages.empty()) {
-        message = pendingMessages.front();
-        pendingMessages.pop_front();
+    // An end signal's quit goes ahead of everything: the program is to end
+    // promptly, whatever else waits.
+    if (endRequested() && !sdlPlatform.endQuitHandedOut) {
+        sdlPlatform.endQuitHandedOut = true;
+        message = {nullptr, messageQuit, 0, 0};
         return true;
     }
-    if (quitPosted) {
-        quitPosted = false;
-        message = {nullptr, messageQuit, static_cast<std::uintptr_t>(quitExitCode), 0};
+    std::deque<PlatformMessage>& pending = sdlPlatform.pendingMessages;
+    if (pending.empty() && SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        SDL_Event event;
+        while (pending.empty() && SDL_PollEvent(&event) != 0) translateEvent(event);
+    }
+    if (!pending.empty()) {
+        message = pending.front();
+        pending.pop_front();
+        return true;
+    }
+    if (sdlPlatform.quitPosted) {
+        sdlPlatform.quitPosted = false;
+        message = {nullptr, messageQuit, static_cast<std::uintptr_t>(sdlPlatform.quitExitCode), 0};
         return true;
     }
     return false;
 }
 
 void platformPostQuitMessage(int exitCode) {
-    quitPosted = true;
-    quitExitCode = exitCode;
+    sdlPlatform.quitPosted = true;
+    sdlPlatform.quitExitCode = exitCode;
+}
+
+bool platformQuitPending() {
+    return sdlPlatform.quitPosted || (endRequested() && !sdlPlatform.endQuitHandedOut);
 }
 
 std::intptr_t platformDefaultWindowProc(PlatformWindow, unsigned id, std::uintptr_t wParam,

@@ -4,3 +4,8 @@ bool keyDown[virtualKeyCodeCount];
 bool windowActive = true;
 bool fullscreenMode = true;
 bool pinKeyLatch = true;
+
+PlatformModule moduleHandle = nullptr;
+PlatformWindow windowHandle = nullptr;
+PlatformDevice deviceContext = nullptr;
+PlatformContext renderContext = nullptr;

@@ -12,18 +12,24 @@
 
 namespace {
 
+// The yaw turned by `degrees`, in radians. The yaw goes to double before the
+// sum: a float sum would round away the yaw's last bits.
+double yawPlus(double degrees) {
+    return (static_cast<double>(cameraYaw) + degrees) * degreesToRadians;
+}
+
 // Every term is computed in double from the current angles and added to the
 // float component, which keeps the result.
 void moveAlongView(double sign) {
     const double p = cameraPitch * degreesToRadians;
-    const double q = (cameraYaw + 90) * degreesToRadians;
+    const double q = yawPlus(90);
     cameraOffset.y += sign * (cameraStep * std::sin(p));
     cameraOffset.z += sign * (std::cos(p) * (cameraStep * std::sin(q)));
     cameraOffset.x += sign * (std::cos(q) * (cameraStep * std::cos(p)));
 }
 
 void moveInHorizontalPlane(double sign) {
-    const double q = (cameraYaw + 90) * degreesToRadians;
+    const double q = yawPlus(90);
     cameraOffset.x += sign * (cameraStep * std::cos(q));
     cameraOffset.z += sign * (cameraStep * std::sin(q));
 }
@@ -64,7 +70,7 @@ bool applyKeyActions() {
     if (keyDown[virtualKeyArrowRight]) cameraYaw += 1.6f;
     if (keyDown[virtualKeyArrowLeft]) cameraYaw -= 1.6f;
     if (keyDown['A']) moveTowards(cameraYaw * degreesToRadians);
-    if (keyDown['D']) moveTowards((cameraYaw + 180) * degreesToRadians);
+    if (keyDown['D']) moveTowards(yawPlus(180));
     if (keyDown['R']) initScene();
     applyPinKey();
     if (keyDown[virtualKeyF1] && !toggleFullscreen()) return false;

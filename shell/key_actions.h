@@ -12,5 +12,6 @@ inline constexpr double cameraStep = 0.2;
 // the scene-object keys, pitch down, the camera moves and turns, reset, the
 // pin toggle, the fullscreen toggle. False only when the fullscreen toggle
 // could not build the new window: the program must end, and the failure has
-// been reported and cleaned up already.
+// been reported and cleaned up already (the quit message waits when the user
+// chose that end).
 bool applyKeyActions();

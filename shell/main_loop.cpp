@@ -7,15 +7,27 @@
 #include "shell/render_window.h"
 #include "shell/window_proc.h"
 
+namespace {
+
+// The status when the render window could not be built. With the quit
+// message waiting, the end is what the user asked for.
+int exitStatusWithoutWindow() {
+    return platformQuitPending() ? exitStatusSuccess : exitStatusWindowFailed;
+}
+
+}  // namespace
+
 int runProgram() {
     const MessageBoxAnswer answer =
         platformMessageBox("Would You Like To Run In Fullscreen Mode?", "Start FullScreen?",
                            MessageBoxButtons::yesNo, MessageBoxIcon::question);
+    // Told to end while the question was up: nothing is built.
+    if (platformQuitPending()) return exitStatusSuccess;
     if (answer == MessageBoxAnswer::no) fullscreenMode = false;
 
     if (!createRenderWindow(renderWindowTitle, renderWindowWidth, renderWindowHeight,
                             renderWindowBits, fullscreenMode)) {
-        return exitStatusWindowFailed;
+        return exitStatusWithoutWindow();
     }
     return runMainLoop();
 }
@@ -48,6 +60,6 @@ int runMainLoop() {
                 platformSwapBuffers(deviceContext);
             }
         }
-        if (!applyKeyActions()) return exitStatusWindowFailed;
+        if (!applyKeyActions()) return exitStatusWithoutWindow();
     }
 }

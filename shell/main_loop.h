@@ -1,8 +1,10 @@
 #pragma once
 // The program's entry and its only loop.
 
-// Exit statuses: a normal end (Escape or closing the window), and a render
-// window that could not be built, at start or at a fullscreen toggle.
+// Exit statuses: an end the user chose (Escape, closing the window, a
+// terminate signal, or No to a window in place of a refused fullscreen mode),
+// and a render window that could not be built, at start or at a fullscreen
+// toggle, for any other reason.
 inline constexpr int exitStatusSuccess = 0;
 inline constexpr int exitStatusWindowFailed = 1;
 

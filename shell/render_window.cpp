@@ -5,11 +5,6 @@
 #include "shell/control_state.h"
 #include "shell/viewport.h"
 
-PlatformModule moduleHandle = nullptr;
-PlatformWindow windowHandle = nullptr;
-PlatformDevice deviceContext = nullptr;
-PlatformContext renderContext = nullptr;
-
 namespace {
 
 constexpr const char* windowClassName = "OpenGL";
@@ -31,11 +26,10 @@ void reportShutdownFailure(const char* text) {
 }
 
 // The one recoverable failure: the user may take a window instead.
-bool userAcceptsWindowInstead() {
-    const MessageBoxAnswer answer = platformMessageBox(
+MessageBoxAnswer askForWindowInstead() {
+    return platformMessageBox(
         "The Requested Fullscreen Mode Is Not Supported By\nYour Video Card. Use Windowed Mode Instead?",
         "Oxam GL", MessageBoxButtons::yesNo, MessageBoxIcon::exclamation);
-    return answer == MessageBoxAnswer::yes;
 }
 
 }  // namespace
@@ -61,9 +55,15 @@ bool createRenderWindow(const char* title, int width, int height, int bits, bool
     }
 
     if (fullscreenMode && !platformEnterFullscreenMode(width, height, bits)) {
-        if (!userAcceptsWindowInstead()) {
+        const MessageBoxAnswer answer = askForWindowInstead();
+        // Told to end while asked: the quit waits, with nothing more to say.
+        if (platformQuitPending()) return false;
+        if (answer != MessageBoxAnswer::yes) {
             platformMessageBox("Program Will Now Close.", "ERROR", MessageBoxButtons::ok,
                                MessageBoxIcon::stop);
+            // No is the user's choice to end the program, as closing the
+            // window is; a question that got no answer is not.
+            if (answer == MessageBoxAnswer::no) platformPostQuitMessage(0);
             return false;
         }
         fullscreenMode = false;

@@ -1,16 +1,18 @@
 """drapeA run as a user runs it: the start question, frames, held keys, the
 fullscreen toggle, minimising, and the ways the program ends.
 
-Usage: drapeA_e2e.py --program PATH --close-tool PATH SCENARIO
+Usage: drapeA_e2e.py --program PATH --close-tool PATH --other-window-tool PATH SCENARIO
 """
 
 import os
+import signal
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from drape_harness import (START_QUESTION, DrapeSession, HarnessError, check,  # noqa: E402
-                           expect_clean_exit, is_lit, open_window, run_scenario_from_command_line)
+from drape_harness import (START_QUESTION, WINDOW_TITLE, DrapeSession, HarnessError,  # noqa: E402
+                           check, expect_clean_exit, is_lit, open_window, process_runs,
+                           run_scenario_from_command_line)
 
 
 def is_ball_grey(r, g, b):
@@ -194,10 +196,132 @@ def refused_fullscreen(args):
         session.answer_message_box(START_QUESTION, "Return")
         session.answer_message_box("Oxam GL", "Escape")
         session.answer_message_box("ERROR", "Return")
-        status = session.wait_exit()
-        check(status != 0, "a program that could not start ended with status 0")
+        # No is the user's choice to quit, not a failure.
+        expect_clean_exit(session, "No to a window instead of fullscreen")
         check(all(title != "Oxam's OpenGL Framework" for _, title in session.top_level_windows()),
               "a window was left behind")
+
+
+def message_boxes_without_fonts(args):
+    """A display on which SDL cannot show a message box: each box's caption
+    and text go to standard error after a line that says so, with SDL's
+    reason, and the answer counts as none, as for an unanswered question."""
+    def expect_box_told(errors, caption, text):
+        check("a message box could not be shown (" in errors,
+              "the failed box is not reported as such:\n" + errors)
+        check("%s: %s" % (caption, text) in errors,
+              "the box's caption and text are not on standard error:\n" + errors)
+        check("no display" not in errors, "a working display was reported missing:\n" + errors)
+
+    # No answer to the start question: the program runs all the same.
+    with DrapeSession(args.program, args.close_tool, core_fonts=False) as session:
+        session.start()
+        window = session.main_window()
+        session.wait_for_frame()
+        expect_box_told(session.stderr_text(), START_QUESTION,
+                        "Would You Like To Run In Fullscreen Mode?")
+        session.close_window(window)
+        expect_clean_exit(session, "closing the window")
+
+    # Unanswered, the start question means fullscreen; a display without the
+    # mode then asks for a window instead, and with that question unanswered
+    # too the program closes as after a failure.
+    with DrapeSession(args.program, args.close_tool, screen="800x600x24",
+                      core_fonts=False) as session:
+        session.start()
+        status = session.wait_exit()
+        errors = session.stderr_text()
+        check(status == 1, "an unanswered window-instead question ended with status %d" % status)
+        expect_box_told(errors, "Oxam GL", "The Requested Fullscreen Mode Is Not Supported By\n"
+                        "Your Video Card. Use Windowed Mode Instead?")
+        expect_box_told(errors, "ERROR", "Program Will Now Close.")
+
+
+def focus_lost_keeps_drawing(args):
+    """In a window and fullscreen, another window taking the keyboard focus
+    leaves the program's window up and drawing: only minimising stops the
+    frames."""
+    for answer, mode in (("Return", "fullscreen"), ("Escape", "a window")):
+        with DrapeSession(args.program, args.close_tool) as session:
+            window = open_window(session, answer, "the window is not 640 x 480 at the top left")
+            session.wait_for_frame()
+            put_ball_in_front(session)
+            other = session.take_focus_away(args.other_window_tool)
+            check(session.focused_window() != window, "the other window did not take the focus")
+            # Time for the program to act on the lost focus, as it would if
+            # it were to minimise (it hears of it some 200 ms late).
+            time.sleep(1.0)
+            # A reset starts a fall that every drawn frame shows further on.
+            session.send_key_to(window, "r", "keydown")
+            session.send_key_to(window, "r", "keyup")
+            before = session.screenshot()
+            time.sleep(0.3)
+            after = session.screenshot()
+            check(session.is_viewable(window), "in %s the window left the screen with the focus" % mode)
+            check(before.differing_pixels(after) > 1000,
+                  "in %s no frames were drawn without the focus" % mode)
+            check(session.iconify_requests(other) == [],
+                  "in %s the program asked to be minimised on losing the focus" % mode)
+            check(session.is_running(), "the program ended on losing the focus")
+
+
+# Each end signal as it comes: kill's terminate and the hang-up sent to the
+# program alone, Ctrl-C's interrupt sent to its whole job as a terminal does.
+SIGNAL_DELIVERIES = ((signal.SIGTERM, False), (signal.SIGINT, True), (signal.SIGHUP, False))
+
+
+def expect_prompt_end_on_each_signal(args, start_to_moment, moment):
+    """Every end signal, sent at the moment to which
+    start_to_moment(session, own_process_group) starts the program, ends it
+    within a second with status 0, leaving no process it started and no
+    window behind."""
+    for number, to_whole_job in SIGNAL_DELIVERIES:
+        name = "%s %s" % (signal.Signals(number).name, moment)
+        with DrapeSession(args.program, args.close_tool) as session:
+            start_to_moment(session, to_whole_job)
+            started = session.descendants()
+            sent = time.monotonic()
+            if to_whole_job:
+                os.killpg(session.process.pid, number)
+            else:
+                session.process.send_signal(number)
+            status = session.wait_exit()
+            took = time.monotonic() - sent
+            check(status == 0, "%s ended the program with status %d\n%s"
+                  % (name, status, session.stderr_text()[-4000:]))
+            check(took < 1.0, "%s took %.2f s to end the program" % (name, took))
+            left = [pid for pid in started if process_runs(pid)]
+            check(not left, "%s left processes %s running" % (name, left))
+            session.expect_windows_gone((START_QUESTION, WINDOW_TITLE),
+                                        "%s left a window behind" % name)
+
+
+def signal_at_start_question(args):
+    def start_question_shown(session, own_process_group):
+        session.start(own_process_group)
+        session.find_message_box(START_QUESTION)
+    expect_prompt_end_on_each_signal(args, start_question_shown, "at the start question")
+
+
+def drawing_after(answer, geometry_failure):
+    """Starts the program to its first frame after this answer to the start
+    question (see open_window)."""
+    def start_to_moment(session, own_process_group):
+        open_window(session, answer, geometry_failure, own_process_group)
+        session.wait_for_frame()
+    return start_to_moment
+
+
+def signal_in_window(args):
+    expect_prompt_end_on_each_signal(
+        args, drawing_after("Escape", "the window's client area is not 640 x 480 at the top left"),
+        "in a window")
+
+
+def signal_in_fullscreen(args):
+    expect_prompt_end_on_each_signal(
+        args, drawing_after("Return", "the fullscreen window does not cover the 640 x 480 display"),
+        "in fullscreen")
 
 
 def no_display(args):
@@ -215,9 +339,15 @@ SCENARIOS = {
     "windowed_keys_and_escape": windowed_keys_and_escape,
     "fullscreen_minimise_and_close": fullscreen_minimise_and_close,
     "refused_fullscreen": refused_fullscreen,
+    "message_boxes_without_fonts": message_boxes_without_fonts,
+    "focus_lost_keeps_drawing": focus_lost_keeps_drawing,
+    "signal_at_start_question": signal_at_start_question,
+    "signal_in_window": signal_in_window,
+    "signal_in_fullscreen": signal_in_fullscreen,
     "no_display": no_display,
 }
 
 
 if __name__ == "__main__":
-    sys.exit(run_scenario_from_command_line(SCENARIOS, options=["--close-tool"]))
+    sys.exit(run_scenario_from_command_line(SCENARIOS,
+                                            options=["--close-tool", "--other-window-tool"]))

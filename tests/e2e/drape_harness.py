@@ -12,6 +12,7 @@ Every process started here is ended by its own id when the session closes.
 import argparse
 import os
 import re
+import select
 import signal
 import subprocess
 import sys
@@ -20,6 +21,8 @@ import time
 
 WINDOW_TITLE = "Oxam's OpenGL Framework"
 START_QUESTION = "Start FullScreen?"
+CHECK_TEST_TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support",
+                                "check_test_tools.sh")
 
 
 def stop_server(server):
@@ -45,6 +48,33 @@ def stop_server(server):
 
 class HarnessError(AssertionError):
     pass
+
+
+END_SIGNALS = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)
+
+
+def _default_end_signals():
+    for number in END_SIGNALS:
+        signal.signal(number, signal.SIG_DFL)
+
+
+def check_test_tools(display=None):
+    """Fails, naming the missing Debian package, when the machine lacks a
+    tool of these tests or, given a display, the X server lacks the fonts of
+    SDL's message boxes (tests/support/check_test_tools.sh)."""
+    result = subprocess.run([CHECK_TEST_TOOLS] + ([display] if display else []),
+                            capture_output=True)
+    if result.returncode != 0:
+        raise HarnessError(result.stderr.decode())
+
+
+def process_runs(pid):
+    """Whether the process exists and has not ended (a zombie has)."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
 
 
 def check(condition, message):
@@ -105,28 +135,40 @@ class DrapeSession:
 
     screen: the Xvfb screen, e.g. "640x480x24"; a larger screen has no
     640 x 480 mode, so fullscreen is refused there. with_display=False starts
-    no X server and runs the program with DISPLAY unset.
+    no X server and runs the program with DISPLAY unset. core_fonts=False
+    gives the server only its built-in fonts, as on a machine without X core
+    fonts, where SDL cannot show a message box.
     """
 
-    def __init__(self, program, close_tool, screen="640x480x24", with_display=True):
+    def __init__(self, program, close_tool, screen="640x480x24", with_display=True,
+                 core_fonts=True):
         self.program = program
         self.close_tool = close_tool
         self.workdir = tempfile.mkdtemp(prefix="drape-e2e-")
         self.xvfb = None
         self.process = None
+        self.other_windows = []
         self.env = dict(os.environ)
         self.env.pop("DISPLAY", None)
         self.env.pop("WAYLAND_DISPLAY", None)
         if with_display:
-            self._start_xvfb(screen)
+            check_test_tools()
+            self._start_xvfb(screen, [] if core_fonts else ["-fp", "built-ins"])
+            # A server without core fonts is what such a session asks for.
+            if core_fonts:
+                try:
+                    check_test_tools(self.env["DISPLAY"])
+                except HarnessError:
+                    self.close()
+                    raise
 
     # ---- processes -------------------------------------------------------
 
-    def _start_xvfb(self, screen):
+    def _start_xvfb(self, screen, options):
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-r",
-             "-nolisten", "tcp", "-noreset"],
+             "-nolisten", "tcp", "-noreset"] + options,
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         number = b""
@@ -138,12 +180,17 @@ class DrapeSession:
                 number += chunk
         self.env["DISPLAY"] = ":" + number.decode().strip()
 
-    def start(self):
+    def start(self, own_process_group=False):
+        """Starts the program as a terminal would: with the end signals at
+        their default action, whatever this test runner ignores. With
+        own_process_group it leads a process group of its own, the job that
+        a terminal's Ctrl-C reaches whole."""
         self.stdout_path = os.path.join(self.workdir, "stdout")
         self.stderr_path = os.path.join(self.workdir, "stderr")
         self.process = subprocess.Popen(
             [self.program], env=self.env, stdin=subprocess.DEVNULL,
-            stdout=open(self.stdout_path, "wb"), stderr=open(self.stderr_path, "wb"))
+            stdout=open(self.stdout_path, "wb"), stderr=open(self.stderr_path, "wb"),
+            start_new_session=own_process_group, preexec_fn=_default_end_signals)
         return self
 
     def wait_exit(self, timeout=10.0):
@@ -155,6 +202,22 @@ class DrapeSession:
     def is_running(self):
         return self.process.poll() is None
 
+    def descendants(self):
+        """Ids of the program's child processes, and of theirs."""
+        found = []
+        parents = [self.process.pid]
+        while parents:
+            parent = parents.pop()
+            try:
+                for task in os.listdir("/proc/%d/task" % parent):
+                    with open("/proc/%d/task/%s/children" % (parent, task)) as f:
+                        children = [int(child) for child in f.read().split()]
+                    found += children
+                    parents += children
+            except OSError:
+                pass  # gone meanwhile
+        return found
+
     def stderr_text(self):
         with open(self.stderr_path, "rb") as f:
             return f.read().decode(errors="replace")
@@ -163,6 +226,10 @@ class DrapeSession:
         if self.process is not None and self.process.poll() is None:
             self.process.send_signal(signal.SIGKILL)
             self.process.wait()
+        for other in self.other_windows:
+            if other.poll() is None:
+                other.kill()
+                other.wait()
         if self.xvfb is not None:
             stop_server(self.xvfb)
 
@@ -232,6 +299,19 @@ class DrapeSession:
                 time.sleep(0.05)
         raise HarnessError("message box \"%s\" did not take the answer" % caption)
 
+    def expect_windows_gone(self, titles, failure, timeout=2.0):
+        """No window with any of these titles remains. The X server takes a
+        client's windows down once it sees the client's connection close,
+        a moment after the process has ended."""
+        deadline = time.monotonic() + timeout
+        while True:
+            left = [title for _, title in self.top_level_windows() if title in titles]
+            if not left:
+                return
+            if time.monotonic() > deadline:
+                raise HarnessError("%s: %s" % (failure, left))
+            time.sleep(0.05)
+
     def main_window(self, timeout=10.0):
         def find():
             for window, title in self.top_level_windows():
@@ -288,6 +368,38 @@ class DrapeSession:
         """What a window manager's close button sends."""
         self.run(self.close_tool, str(window))
 
+    def take_focus_away(self, tool, timeout=10.0):
+        """Another client's window takes the keyboard focus and stands in
+        for a window manager's iconifying (tool: x11_other_window). Returns
+        its process, for iconify_requests."""
+        other = subprocess.Popen([tool], env=self.env, stdin=subprocess.PIPE,
+                                 stdout=subprocess.PIPE)
+        self.other_windows.append(other)
+        ready = b""
+        deadline = time.monotonic() + timeout
+        while not ready.endswith(b"\n") and time.monotonic() < deadline:
+            if select.select([other.stdout], [], [], 0.1)[0]:
+                chunk = os.read(other.stdout.fileno(), 1)
+                if not chunk:
+                    break
+                ready += chunk
+        check(ready == b"ready\n", "the other window did not take the focus")
+        return other
+
+    def iconify_requests(self, other):
+        """Ends the other window (take_focus_away); returns the ids of the
+        windows it was asked to iconify, and did."""
+        other.stdin.close()
+        output = other.stdout.read().decode()
+        other.wait(timeout=10)
+        return [line.split()[1] for line in output.splitlines() if line.startswith("iconify ")]
+
+    def focused_window(self):
+        return int(self.run("xdotool", "getwindowfocus").strip())
+
+    def is_viewable(self, window):
+        return "IsViewable" in self.run("xwininfo", "-id", str(window), check=False)
+
     def screenshot(self):
         png = os.path.join(self.workdir, "screen.png")
         self.run("import", "-window", "root", png)
@@ -297,11 +409,12 @@ class DrapeSession:
         return Screenshot(int(size[0]), int(size[1]), rgb)
 
 
-def open_window(session, answer, geometry_failure):
-    """Starts the program, answers its start question ("Escape" for a
-    window, "Return" for fullscreen) and gives its window the focus once its
-    client area is found to be 640 x 480 at the top left."""
-    session.start()
+def open_window(session, answer, geometry_failure, own_process_group=False):
+    """Starts the program (see DrapeSession.start), answers its start
+    question ("Escape" for a window, "Return" for fullscreen) and gives its
+    window the focus once its client area is found to be 640 x 480 at the
+    top left."""
+    session.start(own_process_group)
     session.answer_message_box(START_QUESTION, answer)
     window = session.main_window()
     check(session.window_geometry(window) == (0, 0, 640, 480), geometry_failure)

@@ -1,7 +1,7 @@
 """Any drape program started where things go against it: no display at all,
 a display without the fullscreen mode, and Escape on the start question.
 
-Usage: hostile_e2e.py --program PATH --close-tool PATH SCENARIO
+Usage: hostile_e2e.py --program PATH --close-tool PATH --other-window-tool PATH SCENARIO
 """
 
 import os
@@ -68,4 +68,5 @@ SCENARIOS = {
 
 
 if __name__ == "__main__":
-    sys.exit(run_scenario_from_command_line(SCENARIOS, options=("--close-tool",)))
+    sys.exit(run_scenario_from_command_line(SCENARIOS,
+                                            options=("--close-tool", "--other-window-tool")))

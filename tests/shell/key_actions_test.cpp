@@ -143,6 +143,40 @@ TEST_F(KeyActionsTest, PassesWithKeysHeld) {
     }
 }
 
+TEST_F(KeyActionsTest, CameraMovesAddTheYawToItsRightAngleInDoublePrecision) {
+    // Yaws of n presses of Right (n * 1.6f) where the yaw plus 90 or 180
+    // rounded to float would move the camera by a different float. Expected
+    // offsets after one pass of the key, from the double-precision terms.
+    struct Case {
+        int rightPresses;
+        int key;
+        ClothVector offset;
+    };
+    const Case cases[] = {
+        {1, 'W', {-0x1.635af8p-8f, 0.0f, 0x1.99730ep-3f}},
+        {1, virtualKeyArrowUp, {-0x1.635af8p-8f, 0.0f, 0x1.99730ep-3f}},
+        {1, 'S', {0x1.635af8p-8f, 0.0f, -0x1.99730ep-3f}},
+        {1, virtualKeyArrowDown, {0x1.635af8p-8f, 0.0f, -0x1.99730ep-3f}},
+        {1, 'D', {-0x1.99754ap-3f, 0.0f, -0x1.58ebe6p-8f}},
+        {7, 'W', {-0x1.3ccb5ap-5f, 0.0f, 0x1.91deccp-3f}},
+        {7, virtualKeyArrowDown, {0x1.3ccb5ap-5f, 0.0f, -0x1.91deccp-3f}},
+        {7, 'D', {-0x1.91eeeap-3f, 0.0f, -0x1.3b83ap-5f}},
+        {40, 'S', {0x1.6fe6a4p-3f, 0.0f, -0x1.681deep-4f}},
+        {40, virtualKeyArrowUp, {-0x1.6fe6a4p-3f, 0.0f, 0x1.681deep-4f}},
+        {40, 'D', {-0x1.68b3e8p-4f, 0.0f, -0x1.6fc1e8p-3f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.rightPresses << " presses of Right, key " << c.key);
+        resetShellState();
+        ASSERT_TRUE(createRenderWindow(renderWindowTitle, 640, 480, 16, false));
+        for (int press = 0; press < c.rightPresses; ++press) runPass({virtualKeyArrowRight});
+        runPass({c.key});
+        EXPECT_EQ(cameraOffset.x, c.offset.x);
+        EXPECT_EQ(cameraOffset.y, c.offset.y);
+        EXPECT_EQ(cameraOffset.z, c.offset.z);
+    }
+}
+
 TEST_F(KeyActionsTest, BallStepFollowsTheGrid) {
     EXPECT_EQ(ballStep(), gridLast * 0.2f / 300);
     resetBall();

@@ -132,17 +132,74 @@ TEST_F(MainLoopTest, F1TogglesOncePerKeyDownMessage) {
     EXPECT_FALSE(fakeClassRegistered);
 }
 
-TEST_F(MainLoopTest, AWindowThatCannotBeRebuiltEndsTheProgramAsAFailure) {
+TEST_F(MainLoopTest, NoToAWindowInsteadOfTheRefusedFullscreenEndsTheProgramAsTheUserChose) {
     // Windowed start; the display then refuses fullscreen and the user
     // does not want a window instead.
     fakeFail(FakeStep::enterFullscreen);
     fakeMessageBoxAnswers = {MessageBoxAnswer::no, MessageBoxAnswer::no};
     fakeMessageScript = {fakeKeyDownMessage(virtualKeyF1), emptyQueue, emptyQueue};
 
-    EXPECT_EQ(runProgram(), exitStatusWindowFailed);
+    EXPECT_EQ(runProgram(), 0);
 
-    EXPECT_EQ(fakeCalls.back(), "messageBox ERROR: Program Will Now Close.");
+    ASSERT_GE(fakeCalls.size(), 2u);
+    EXPECT_EQ(fakeCalls[fakeCalls.size() - 2], "messageBox ERROR: Program Will Now Close.");
+    EXPECT_EQ(fakeCalls.back(), "postQuit 0");
     EXPECT_EQ(countCalls("destroyWindow"), 1);
+    EXPECT_EQ(fakeMessageScript.size(), 1u);
+}
+
+TEST_F(MainLoopTest, AnEndSignalEndsTheProgramWithStatusZeroAndNothingLeftBehind) {
+    // On a box, the signal takes it down (fakeEndSignalAtMessageBox); in the
+    // loop, the platform hands out its quit message with exit code 0.
+    const PlatformMessage endSignalQuit = {nullptr, messageQuit, 0, 0};
+    struct Case {
+        std::string moment;
+        std::deque<MessageBoxAnswer> answers;
+        bool fullscreenRefused;
+        int signalAtBox;
+        Script script;
+        std::size_t boxesAsked;
+        long windowsCreated;
+    };
+    const Case cases[] = {
+        {"the start question", {}, false, 0, {}, 1, 0},
+        {"the window-instead question at start", {MessageBoxAnswer::yes}, true, 1, {}, 2, 0},
+        {"the window-instead question at F1", {MessageBoxAnswer::no}, true, 1,
+         {fakeKeyDownMessage(virtualKeyF1), emptyQueue, emptyQueue}, 2, 1},
+        {"fullscreen", {MessageBoxAnswer::yes}, false, -1, {emptyQueue, endSignalQuit, emptyQueue}, 1,
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moment);
+        resetShellState();
+        fakeMessageBoxAnswers = c.answers;
+        if (c.fullscreenRefused) fakeFail(FakeStep::enterFullscreen);
+        fakeEndSignalAtMessageBox = c.signalAtBox;
+        fakeMessageScript = c.script;
+
+        EXPECT_EQ(runProgram(), 0);
+
+        // No further question, nothing more to tell, nothing held.
+        EXPECT_EQ(fakeMessageBoxes.size(), c.boxesAsked);
+        EXPECT_EQ(countCalls("createWindow OpenGL \"Oxam's OpenGL Framework\" fullscreen 640x480") +
+                      countCalls("createWindow OpenGL \"Oxam's OpenGL Framework\" windowed 640x480"),
+                  c.windowsCreated);
+        EXPECT_EQ(fakeLiveWindows, 0);
+        EXPECT_EQ(fakeLiveContexts, 0);
+        EXPECT_FALSE(fakeDisplayModeChanged);
+        EXPECT_FALSE(fakeCursorHidden);
+    }
+}
+
+TEST_F(MainLoopTest, AWindowThatCannotBeRebuiltEndsTheProgramAsAFailure) {
+    fakeFail(FakeStep::createWindow, 1);
+    fakeMessageScript = {fakeKeyDownMessage(virtualKeyF1), emptyQueue, emptyQueue};
+
+    EXPECT_EQ(runProgram(), 1);
+
+    EXPECT_EQ(fakeCalls.back(), "messageBox ERROR: Window Creation Error.");
+    EXPECT_EQ(countCalls("destroyWindow"), 1);
+    EXPECT_FALSE(fakeClassRegistered);
     EXPECT_EQ(fakeMessageScript.size(), 1u);
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -154,19 +155,33 @@ TEST_F(RenderWindowTest, ARefusedFullscreenAnsweredYesRunsInAWindow) {
 }
 
 TEST_F(RenderWindowTest, ARefusedFullscreenNotAcceptedClosesTheProgramWithTheClassStillRegistered) {
-    for (const MessageBoxAnswer answer : {MessageBoxAnswer::no, MessageBoxAnswer::none}) {
+    struct Case {
+        MessageBoxAnswer answer;
+        int exitStatus;
+        Calls afterTheLastBox;
+    };
+    // No is the user's choice to end, as closing the window is; a question
+    // that could not be answered (the box could not be shown) leaves the
+    // program failed.
+    const Case cases[] = {{MessageBoxAnswer::no, 0, {"postQuit 0"}},
+                          {MessageBoxAnswer::none, 1, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exitStatus);
         resetShellState();
         fakeFail(FakeStep::enterFullscreen);
-        fakeMessageBoxAnswers = {MessageBoxAnswer::yes, answer};
+        fakeMessageBoxAnswers = {MessageBoxAnswer::yes, c.answer};
 
-        EXPECT_EQ(runProgram(), exitStatusWindowFailed);
+        EXPECT_EQ(runProgram(), c.exitStatus);
 
         ASSERT_EQ(fakeMessageBoxes.size(), 3u);
         EXPECT_EQ(fakeMessageBoxes[2].text, "Program Will Now Close.");
         EXPECT_EQ(fakeMessageBoxes[2].caption, "ERROR");
         EXPECT_EQ(fakeMessageBoxes[2].buttons, MessageBoxButtons::ok);
         EXPECT_EQ(fakeMessageBoxes[2].icon, MessageBoxIcon::stop);
-        EXPECT_EQ(fakeCalls.back(), "messageBox ERROR: Program Will Now Close.");
+        const auto lastBox = std::find(fakeCalls.begin(), fakeCalls.end(),
+                                       "messageBox ERROR: Program Will Now Close.");
+        ASSERT_NE(lastBox, fakeCalls.end());
+        EXPECT_EQ(Calls(lastBox + 1, fakeCalls.end()), c.afterTheLastBox);
         EXPECT_TRUE(fakeClassRegistered);
         EXPECT_EQ(fakeLiveWindows, 0);
     }

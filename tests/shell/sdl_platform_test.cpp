@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "platform/sdl_key_codes.h"
+#include "shell/control_state.h"
 #include "shell/render_window.h"
 
 namespace {

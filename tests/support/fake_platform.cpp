@@ -1,10 +1,11 @@
 #include "tests/support/fake_platform.h"
 
-#include <set>
+#include <map>
 
 std::vector<std::string> fakeCalls;
 std::vector<FakeMessageBox> fakeMessageBoxes;
 std::deque<MessageBoxAnswer> fakeMessageBoxAnswers;
+int fakeEndSignalAtMessageBox = -1;
 bool fakeClassRegistered;
 bool fakeDisplayModeChanged;
 bool fakeCursorHidden;
@@ -15,7 +16,8 @@ std::deque<std::optional<PlatformMessage>> fakeMessageScript;
 
 namespace {
 
-std::set<FakeStep> failingSteps;
+// Each failing step, with how many of its calls still succeed first.
+std::map<FakeStep, int> failingSteps;
 bool quitPosted;
 int quitCode;
 
@@ -28,16 +30,23 @@ Handle newHandle() {
 }
 PlatformModule theModule = reinterpret_cast<PlatformModule>(&handleStore[0]);
 
-bool fails(FakeStep step) { return failingSteps.count(step) != 0; }
+bool fails(FakeStep step) {
+    const auto failing = failingSteps.find(step);
+    if (failing == failingSteps.end()) return false;
+    if (failing->second == 0) return true;
+    --failing->second;
+    return false;
+}
 
 }  // namespace
 
-void fakeFail(FakeStep step) { failingSteps.insert(step); }
+void fakeFail(FakeStep step, int succeedingCalls) { failingSteps[step] = succeedingCalls; }
 
 void resetFakePlatform() {
     fakeCalls.clear();
     fakeMessageBoxes.clear();
     fakeMessageBoxAnswers.clear();
+    fakeEndSignalAtMessageBox = -1;
     fakeClassRegistered = false;
     fakeDisplayModeChanged = false;
     fakeCursorHidden = false;
@@ -61,6 +70,12 @@ MessageBoxAnswer platformMessageBox(const char* text, const char* caption,
                                     MessageBoxButtons buttons, MessageBoxIcon icon) {
     fakeCalls.push_back(std::string("messageBox ") + caption + ": " + text);
     fakeMessageBoxes.push_back({text, caption, buttons, icon});
+    if (static_cast<int>(fakeMessageBoxes.size()) - 1 == fakeEndSignalAtMessageBox) {
+        fakeCalls.push_back("endSignal");
+        quitPosted = true;
+        quitCode = 0;
+        return MessageBoxAnswer::none;
+    }
     if (fakeMessageBoxAnswers.empty()) {
         return buttons == MessageBoxButtons::ok ? MessageBoxAnswer::ok : MessageBoxAnswer::none;
     }
@@ -202,6 +217,8 @@ void platformPostQuitMessage(int exitCode) {
     quitPosted = true;
     quitCode = exitCode;
 }
+
+bool platformQuitPending() { return quitPosted; }
 
 std::intptr_t platformDefaultWindowProc(PlatformWindow, unsigned id, std::uintptr_t wParam,
                                         std::intptr_t) {

@@ -25,6 +25,10 @@ extern std::vector<FakeMessageBox> fakeMessageBoxes;
 // Answers for the boxes, in order; when it runs dry a Yes/No box gets no
 // answer and an OK box gets OK.
 extern std::deque<MessageBoxAnswer> fakeMessageBoxAnswers;
+// The box (0 for the first) on screen when an end signal comes, or -1: as
+// on the real platform, that box answers none, taking no scripted answer,
+// and the quit message with exit code 0 waits from then on.
+extern int fakeEndSignalAtMessageBox;
 
 // The steps that can be made to fail.
 enum class FakeStep {
@@ -42,7 +46,8 @@ enum class FakeStep {
     destroyWindow,
     unregisterClass,
 };
-void fakeFail(FakeStep step);
+// Every call of the step fails once the first succeedingCalls have succeeded.
+void fakeFail(FakeStep step, int succeedingCalls = 0);
 
 // What the platform holds right now.
 extern bool fakeClassRegistered;
