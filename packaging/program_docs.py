@@ -24,6 +24,9 @@ from pathlib import Path
 import roff
 
 SOURCE = Path(__file__).with_name("programs.toml")
+# The key table's columns: the programs with the ball keys, those with the
+# node keys.
+COLUMNS = ("ball", "node")
 SAME = "same"
 NOTHING = "—"
 
@@ -35,10 +38,9 @@ class SourceError(Exception):
 def load(path=SOURCE):
     with open(path, "rb") as f:
         data = tomllib.load(f)
-    columns = ("ball", "node")
     for name, program in data["program"].items():
-        if program["keys"] not in columns:
-            raise SourceError("%s: keys must be one of %s" % (name, ", ".join(columns)))
+        if program["keys"] not in COLUMNS:
+            raise SourceError("%s: keys must be one of %s" % (name, ", ".join(COLUMNS)))
     for row in data["key"]:
         if row["ball"] == SAME:
             raise SourceError("%s: the ball column cannot be \"same\"" % row["keys"])
@@ -94,8 +96,7 @@ def readme_programs(data):
 
 
 def readme_keys(data):
-    columns = ("ball", "node")
-    heads = [", ".join(code(name) for name in programs_with(data, column)) for column in columns]
+    heads = [", ".join(code(name) for name in programs_with(data, column)) for column in COLUMNS]
     lines = [paragraph(data["text"]["held"]), "",
              "| key | %s | %s |" % tuple(heads), "|---|---|---|"]
     lines += ["| %s | %s | %s |" % (row["keys"], row["ball"], row["node"]) for row in data["key"]]
