@@ -123,8 +123,14 @@ def end_marker(region):
     return "<!-- end of %s -->" % region
 
 
+def same_words(lines, other_lines):
+    return " ".join(lines).split() == " ".join(other_lines).split()
+
+
 def readme_with_regions(readme, data):
-    """The README with every region between its markers made again."""
+    """The README with every region between its markers made again. A region
+    that already says the same words keeps its own line breaks: what counts
+    is what it says, and a paragraph wrapped by hand stays as it is."""
     lines = readme.split("\n")
     for region, make in REGIONS.items():
         try:
@@ -133,7 +139,9 @@ def readme_with_regions(readme, data):
         except ValueError:
             raise SourceError("README has no region %r between the lines\n  %s\n  %s"
                               % (region, begin_marker(region), end_marker(region)))
-        lines[begin + 1:end] = make(data)
+        wanted = make(data)
+        if not same_words(lines[begin + 1:end], wanted):
+            lines[begin + 1:end] = wanted
     return "\n".join(lines)
 
 
@@ -180,6 +188,8 @@ def manual_page(data, name, version, bindir, datadir, mandir):
         ".PP",
         bold(name) + " " + roff.text(text["start"]),
         roff.line(text["refused_fullscreen"]),
+        ".PP",
+        roff.line(text["signals"]),
         ".PP",
         roff.line(text["no_arguments"]),
         ".SH KEYS",
