@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+"""drape-capture's manual page (section 1), made from its own --help:
+
+  capture_manual.py DRAPE_CAPTURE OUT.1.gz --version V --bindir DIR --libexecdir DIR --mandir DIR
+
+The help is the one description of the command's options, key scripts and
+exit statuses; the page adds only a name line, the files and the cross
+references. The help is read as it is laid out: a "Usage:" line; paragraphs
+of text; blocks indented by two spaces, which are either options (an option
+at the left, its meaning from a further column, continued on lines indented
+deeper) or examples; and a paragraph that starts "Exit status:".
+"""
+
+import argparse
+import re
+import subprocess
+import sys
+
+import roff
+
+SUMMARY = "pictures and animations of the drape programs, drawn with no display"
+PROGRAMS = ("drapeA", "drapeB", "drapeC", "drapeD")
+OPTION = re.compile(r"^  (-\S.*?)\s{2,}(\S.*)$")
+
+
+def blocks(help_text):
+    """(indented, lines) for each run of lines separated by a blank line or
+    by a change of indentation."""
+    found = []
+    for raw in help_text.splitlines():
+        if not raw.strip():
+            found.append(None)
+            continue
+        indented = raw.startswith("  ")
+        if found and found[-1] is not None and found[-1][0] == indented:
+            found[-1][1].append(raw)
+        else:
+            found.append((indented, [raw]))
+    return [block for block in found if block is not None]
+
+
+def option_words(spec):
+    """--camera P,Y,X,Y,Z: the option in bold, its value in italics."""
+    words = []
+    for word in spec.split(" "):
+        bare = word.rstrip(",")
+        style = "B" if bare.startswith("-") else "I"
+        words.append("\\f%s%s\\fR%s" % (style, roff.text(bare), "," if word.endswith(",") else ""))
+    return " ".join(words)
+
+
+def option_list(lines):
+    out = []
+    for raw in lines:
+        match = OPTION.match(raw)
+        if match:
+            out += [".TP", option_words(match.group(1)), roff.line(match.group(2))]
+        elif out:
+            out.append(roff.line(raw.strip()))
+        else:
+            raise ValueError("an option block starts with a line that is no option: " + raw)
+    return out
+
+
+def manual_page(help_text, version, bindir, libexecdir, mandir):
+    sections = {"DESCRIPTION": [], "OPTIONS": [], "NOTES": [], "EXIT STATUS": []}
+    synopsis = None
+    current = "DESCRIPTION"
+    for indented, lines in blocks(help_text):
+        if not indented and lines[0].startswith("Usage: "):
+            synopsis = lines[0][len("Usage: "):]
+            continue
+        if indented and OPTION.match(lines[0]):
+            sections["OPTIONS"] += option_list(lines)
+            current = "NOTES"
+        elif indented:
+            sections[current] += [".PP", ".RS", ".nf"] + [roff.line(l[2:]) for l in lines] + [
+                ".fi", ".RE"]
+        elif lines[0].startswith("Exit status:"):
+            text = " ".join(lines)[len("Exit status:"):].strip()
+            sections["EXIT STATUS"] += [roff.line(text[:1].upper() + text[1:])]
+        else:
+            sections[current] += [".PP", roff.line(" ".join(lines))]
+    if synopsis is None:
+        raise ValueError("the help has no Usage: line")
+    command, _, rest = synopsis.partition(" ")
+
+    lines = [
+        ".TH DRAPE\\-CAPTURE 1 \"\" %s \"drape\"" % roff.quoted("drape " + version),
+        ".SH NAME",
+        "%s \\- %s" % (roff.text(command), roff.text(SUMMARY)),
+        ".SH SYNOPSIS",
+        "\\fB%s\\fR %s" % (roff.text(command), roff.text(rest)),
+    ]
+    for title, body in sections.items():
+        if body:
+            lines += [".SH " + title] + (body[1:] if body[0] == ".PP" else body)
+    lines += files_section(command, bindir, libexecdir, mandir)
+    lines += [".SH SEE ALSO"] + [".BR %s (6)%s" % (program, "," if program != PROGRAMS[-1] else "")
+                                 for program in PROGRAMS]
+    return lines
+
+
+def files_section(command, bindir, libexecdir, mandir):
+    lines = [".SH FILES",
+             ".TP", ".I " + roff.text("%s/%s" % (bindir, command)),
+             roff.line("the command, a link to %s/drape/%s" % (libexecdir, command))]
+    for program in PROGRAMS:
+        lines += [".TP", ".I " + roff.text("%s/drape/%s-%s" % (libexecdir, command, program)),
+                  roff.line("the capture engine of %s, which the command runs from its own "
+                            "directory" % program)]
+    lines += [".TP", ".I " + roff.text("%s/man1/%s.1.gz" % (mandir, command)), "this manual page"]
+    return lines
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("command", help="the built drape-capture")
+    parser.add_argument("output")
+    for option in ("--version", "--bindir", "--libexecdir", "--mandir"):
+        parser.add_argument(option, required=True)
+    args = parser.parse_args()
+    help_text = subprocess.run([args.command, "--help"], capture_output=True, text=True,
+                               check=True).stdout
+    try:
+        page = manual_page(help_text, args.version, args.bindir, args.libexecdir, args.mandir)
+    except ValueError as error:
+        print("capture_manual: %s --help: %s" % (args.command, error), file=sys.stderr)
+        return 1
+    roff.write_page(args.output, page)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,59 @@
+# The Debian package: everything cmake --install puts in place, in one .deb
+# (cmake --workflow --preset deb, or cpack -G DEB in any configured tree).
+#
+# The package installs where the tree was configured to install (/usr for
+# the deb preset), since the manual pages name the files there.
+# Dependencies on shared libraries are worked out from the binaries by
+# dpkg-shlibdeps; what the binaries do not show is added by hand below.
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME drape)
+set(CPACK_PACKAGE_VERSION ${DRAPE_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+
+# The package's maintainer is whoever builds it: -D DRAPE_PACKAGE_MAINTAINER,
+# or else DEBFULLNAME and DEBEMAIL, as Debian's own tools take them.
+set(DRAPE_PACKAGE_MAINTAINER "" CACHE STRING
+  "The Debian package's Maintainer field, Name <address>; empty: from DEBFULLNAME and DEBEMAIL")
+if(NOT DRAPE_PACKAGE_MAINTAINER STREQUAL "")
+  set(maintainer "${DRAPE_PACKAGE_MAINTAINER}")
+elseif("$ENV{DEBEMAIL}" MATCHES "<")
+  set(maintainer "$ENV{DEBEMAIL}")
+elseif(NOT "$ENV{DEBEMAIL}" STREQUAL "")
+  set(maintainer_name "$ENV{DEBFULLNAME}")
+  if(maintainer_name STREQUAL "")
+    set(maintainer_name "drape")
+  endif()
+  set(maintainer "${maintainer_name} <$ENV{DEBEMAIL}>")
+else()
+  set(maintainer "drape developers <drape@localhost>")
+endif()
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${maintainer}")
+
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "interactive cloth simulations for the desktop")
+# The summary above is the Description's first line; this is the rest.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Four small programs in which a square sheet of cloth,
+a grid of point masses joined by springs, moves in real time, drawn with
+OpenGL: it falls onto a table and a ball you move (drapeA), freezes on a
+sphere (drapeB), hangs as a curtain above a floor (drapeC), or is pushed
+about by a random force (drapeD). The keyboard flies the camera, moves the
+ball or drags nodes, holds or releases the pins and resets the cloth.
+.
+drape-capture draws pictures and animations of any of them with no
+display.")
+
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Needed at run time but loaded by name, so no binary shows them:
+#  - libGL, the GLX library through which SDL makes a GL context on X11
+#    (the binaries link only GLVND's libOpenGL for the GL calls);
+#  - Mesa's GL drivers, which libGL loads (the software renderer included);
+#  - EGL, which SDL's offscreen driver loads for drape-capture;
+#  - the X core fonts, with which SDL's X11 message box draws the start
+#    question's text (without them the box cannot be shown).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libgl1-mesa-dri, libegl1, xfonts-base")
+
+include(CPack)

@@ -1,0 +1,75 @@
+"""Every file an install of drape puts in place, and nothing else: what the
+install test finds under its DESTDIR and the package test in the .deb.
+
+The directories come from the build's configuration (the full install
+directories, as the manual pages name them); the programs from
+programs.toml, the one list of what is documented.
+"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import program_docs  # noqa: E402
+
+ICON_SIZES = (16, 32, 48, 64, 128, 256)
+CAPTURE = "drape-capture"
+
+# What each installed path is.
+PROGRAM = "program"        # an executable a user runs
+ENGINE = "engine"          # an executable drape-capture runs
+LINK = "link"              # bin/drape-capture
+MENU_ENTRY = "menu entry"
+ICON = "icon"
+MANUAL = "manual page"
+
+
+def add_arguments(parser):
+    for option in ("--bindir", "--libexecdir", "--datadir", "--mandir"):
+        parser.add_argument(option, required=True,
+                            help="the full install directory, as configured")
+
+
+def programs():
+    return list(program_docs.load()["program"])
+
+
+def capture_dir(dirs):
+    return dirs.libexecdir + "/drape"
+
+
+def expected_files(dirs):
+    """{absolute path: (kind, detail)}: detail is the program's name, or an
+    icon's size."""
+    files = {}
+    for program in programs():
+        files[dirs.bindir + "/" + program] = (PROGRAM, program)
+        files[dirs.datadir + "/applications/%s.desktop" % program] = (MENU_ENTRY, program)
+        for size in ICON_SIZES:
+            path = dirs.datadir + "/icons/hicolor/%dx%d/apps/%s.png" % (size, size, program)
+            files[path] = (ICON, size)
+        files[dirs.mandir + "/man6/%s.6.gz" % program] = (MANUAL, program)
+        files[capture_dir(dirs) + "/%s-%s" % (CAPTURE, program)] = (ENGINE, program)
+    files[capture_dir(dirs) + "/" + CAPTURE] = (PROGRAM, CAPTURE)
+    files[dirs.bindir + "/" + CAPTURE] = (LINK, CAPTURE)
+    files[dirs.mandir + "/man1/%s.1.gz" % CAPTURE] = (MANUAL, CAPTURE)
+    return files
+
+
+def files_under(root):
+    """Absolute paths (as installed, root left out) of every file and link
+    below root."""
+    found = set()
+    for directory, subdirectories, names in os.walk(root):
+        # os.walk lists a link to a directory among the directories.
+        names = names + [d for d in subdirectories if os.path.islink(os.path.join(directory, d))]
+        for name in names:
+            found.add("/" + os.path.relpath(os.path.join(directory, name), root))
+    return found
+
+
+def compare(found, expected):
+    """Problems, one line each: files missing and files nobody asked for."""
+    problems = ["missing: " + path for path in sorted(set(expected) - set(found))]
+    problems += ["not expected: " + path for path in sorted(set(found) - set(expected))]
+    return problems
