@@ -36,13 +36,6 @@ inline __m256 narrow(__m256d low, __m256d high) {
     return _mm256_set_m128(_mm256_cvtpd_ps(high), _mm256_cvtpd_ps(low));
 }
 
-// The positions of eight nodes as x, y and z registers; the fourth register
-// holds the float after each position.
-inline void loadPositions(const ClothNode* const nodes[lanes], __m256 position[4]) {
-    for (int n = 0; n < 4; ++n) position[n] = loadHalves(&nodes[n]->position.x, &nodes[n + 4]->position.x);
-    transposeHalves(position[0], position[1], position[2], position[3]);
-}
-
 // `count` (1 to 8) consecutive nodes of a row from `first`, one in each lane;
 // lanes past `count` take the last node again and store nothing.
 struct NodeGroup {
