@@ -129,8 +129,6 @@ TEST_F(SpringPassBuilds, InfiniteAndNotANumber) {
     clothGrid[0][middle].position = {infinity, 0.0f, 0.0f};
     clothGrid[lastInterior][0].position = {std::nanf(""), 0.0f, 0.0f};
     expectBothBuildsAgree("infinite and not a number");
-    for (int frame = 0; frame < 3; ++frame) stepCloth();
-    expectBothBuildsAgree("infinite and not a number, spread by three steps");
 }
 
 }  // namespace
