@@ -1,13 +1,18 @@
-// drapeA's whole frame on Mesa's software renderer, beside the same GL calls
-// with no simulation.
+// The whole frame of the program this file is built for, on Mesa's software
+// renderer, beside the same GL calls with no simulation.
 //
 // wholeFrame: renderFrame (the drawing, with the time step's phases in
 // between) and the buffer swap, as the main loop runs them.
-// frameOverDrawing: alternates blocks of those with blocks of glOnlyFrame
-// below, which sends the very same GL calls in the same order and skips the
+// frameOverDrawing: alternates blocks of those with blocks of glOnlyFrame,
+// which sends the very same GL calls in the same order and skips the
 // phases, and reports the two mean times and two ratios: of wall time, and
 // of the time this process spends (the X server's share left out). Each
 // ratio is the median over many short turns of both kinds.
+//
+// glOnlyFrame is the program's own frame source compiled a second time (see
+// bench/CMakeLists.txt), with renderFrame renamed glOnlyFrame and each of
+// the five phase calls renamed skipStepPhase, defined here to do nothing:
+// it cannot drift apart from the program's frame.
 //
 // Needs an X display (scripts/bench.sh starts Xvfb when there is none).
 
@@ -20,40 +25,34 @@
 #include <ctime>
 #include <vector>
 
-#include "cloth/ball.h"
-#include "cloth/parameters.h"
-#include "render/frame_pieces.h"
 #include "render/render_frame.h"
 #include "render/scene_setup.h"
 #include "tests/support/gl_window.h"
+
+#ifdef DRAPE_BENCH_BALL
+#include "cloth/ball.h"
+#endif
+
+// The program's frame without the step's phases, and what stands for them.
+bool glOnlyFrame();
+void skipStepPhase() {}
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// variants/drapeA/render_frame_a.cpp without the five phase calls: keep the two in step.
-void glOnlyFrame() {
-    beginFrame();
-    drawCubeAt(0, 0, -45 * spacing, 0.45);
-    drawRoomBox(-45 * spacing, 45 * spacing, GL_FRONT_AND_BACK, GL_FILL);
-    drawBall(ballPosition);
-    drawCubeAt(0, -22 * spacing, 0, 45 * spacing / 10);
-    drawClothQuads(true);
-    drawTableTop(45 * spacing / 4, -135 * spacing / 4, -225 * spacing / 4);
-    glColor3f(1, 0, 0);
-    passOverNodes();
-    drawCubeAgain(-22 * spacing, 45 * spacing / 10);
-}
-
-// A window with the sheet fallen onto the table, seen from a camera that
-// has it in view (the start camera sits inside the ball).
+// A window with the sheet fallen for 300 frames, seen from the start
+// camera. Where the program has a ball, which starts around the camera, it
+// is moved in front of it, where drapeA's sheet falls onto it.
 bool openScene(benchmark::State& state, GlWindow& window) {
     if (!openGlWindow(window, "drape frame benchmark")) {
         state.SkipWithError(SDL_GetError());
         return false;
     }
     initScene();
+#ifdef DRAPE_BENCH_BALL
     ballPosition = {0, 0, -9};
+#endif
     for (int frame = 0; frame < 300; ++frame) renderFrame();
     return true;
 }
@@ -124,6 +123,7 @@ void frameOverDrawing(benchmark::State& state) {
         return BlockTime{Clock::now() - start, processTime() - processStart};
     };
     const auto wholeFrameKind = [] { renderFrame(); };
+    const auto glOnlyFrameKind = [] { glOnlyFrame(); };
     Clock::duration frameTime{}, drawingTime{};
     // One ratio per turn of four blocks, one of each kind going first, so
     // that each ratio is free of the first block's handicap. Their median is
@@ -136,9 +136,9 @@ void frameOverDrawing(benchmark::State& state) {
         BlockTime frames{}, drawing{};
         if (wholeFramesFirst) {
             frames = timeBlock(wholeFrameKind);
-            drawing = timeBlock(glOnlyFrame);
+            drawing = timeBlock(glOnlyFrameKind);
         } else {
-            drawing = timeBlock(glOnlyFrame);
+            drawing = timeBlock(glOnlyFrameKind);
             frames = timeBlock(wholeFrameKind);
         }
         frameTime += frames.real;

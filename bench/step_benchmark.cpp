@@ -1,12 +1,17 @@
 // One whole time step (phases 1 to 5) of the program this file is built for,
 // from a sheet that has fallen for a few hundred frames, so that contacts,
-// frozen nodes and stretched springs are as they are in use.
+// frozen nodes and stretched springs are as they are in use: with its data
+// in the caches from the step before, and with it pushed out of them first,
+// as a frame's drawing leaves it.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
+#include "bench/cache_eviction.h"
+#include "bench/fallen_sheet.h"
 #include "cloth/rest_state.h"
 #include "cloth/time_step.h"
-#include "bench/fallen_sheet.h"
 
 static void timeStep(benchmark::State& state) {
     layFallenSheet();
@@ -16,6 +21,24 @@ static void timeStep(benchmark::State& state) {
     }
 }
 BENCHMARK(timeStep)->Unit(benchmark::kMicrosecond);
+
+// One step after the caches have been emptied of the grids (and of the
+// step's code and other data): the step as a program's frame meets it. Only
+// the step is timed; each eviction takes milliseconds, so the count of steps
+// is fixed rather than left to the library.
+static void coldTimeStep(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    layFallenSheet();
+    CacheEviction eviction;
+    for (auto _ : state) {
+        eviction.evict();
+        const auto start = Clock::now();
+        stepCloth();
+        benchmark::ClobberMemory();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+}
+BENCHMARK(coldTimeStep)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(300);
 
 // The step's phases one at a time, to see where a step's time goes.
 static void springForcesPhase(benchmark::State& state) {

@@ -82,6 +82,13 @@ inline void loadRows(ClothNode* const nodes[lanes], std::size_t offset,
     }
 }
 
+// The positions of eight nodes as x, y and z registers; the fourth register
+// holds the float after each position.
+inline void loadPositions(const ClothNode* const nodes[lanes], __m256 position[4]) {
+    for (int n = 0; n < 4; ++n) position[n] = loadHalves(&nodes[n]->position.x, &nodes[n + 4]->position.x);
+    transposeHalves(position[0], position[1], position[2], position[3]);
+}
+
 // Stores the (x, y, z) of a (x, y, z, _) register: exactly twelve bytes.
 inline void storeVector(ClothVector* out, __m128 v) {
     _mm_storel_pi(reinterpret_cast<__m64*>(&out->x), v);

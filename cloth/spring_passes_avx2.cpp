@@ -47,12 +47,16 @@ constexpr int planeSize = gridSize * gridSize + 2 * lanes;
 alignas(32) float positionPlanes[3][planeSize];
 
 void fillPositionPlanes(int nodeRow) {
-    const ClothNode* node = clothGrid[nodeRow];
     const int first = nodeRow * gridSize;
-    for (int c = 0; c < gridSize; ++c) {
-        positionPlanes[0][first + c] = node[c].position.x;
-        positionPlanes[1][first + c] = node[c].position.y;
-        positionPlanes[2][first + c] = node[c].position.z;
+    for (int c = 0; c < gridSize; c += lanes) {
+        // A row's last eight may run past its end: they repeat its last node
+        // into the next row's place, which that row's own filling overwrites
+        // before anything reads it, or into the padding.
+        const ClothNode* nodes[lanes];
+        for (int n = 0; n < lanes; ++n) nodes[n] = &clothGrid[nodeRow][c + n < gridSize ? c + n : gridLast];
+        __m256 position[4];
+        loadPositions(nodes, position);
+        for (int axis = 0; axis < 3; ++axis) _mm256_storeu_ps(positionPlanes[axis] + first + c, position[axis]);
     }
 }
 

@@ -1,7 +1,5 @@
 #include "cloth/time_step.h"
 
-#include <cstring>
-
 #include "cloth/cloth_state.h"
 #include "cloth/grid_regions.h"
 #include "cloth/spring_passes.h"
@@ -16,21 +14,15 @@ void accumulateSpringForces() {
 }
 
 void copyBackNextGrid() {
-    if constexpr (everyNodeStepsEachFrame) {
-        // The grids differ in the positions alone: copy those.
-        for (row = 0; row <= gridLast; ++row) {
-            for (column = 0; column <= gridLast; ++column) {
-                ClothNode& node = clothGrid[row][column];
-                node.position = nextGrid[row][column].position;
-                node.springForceSum = {0, 0, 0};
-            }
-        }
-    } else {
-        // One block copy of the whole grid, then the sums: the same records
-        // as copying node by node, at the speed of a plain memory copy.
-        std::memcpy(clothGrid, nextGrid, sizeof clothGrid);
-        for (row = 0; row <= gridLast; ++row) {
-            for (column = 0; column <= gridLast; ++column) clothGrid[row][column].springForceSum = {0, 0, 0};
+    // Phase 3 leaves the grids differing in the positions alone: a node that
+    // stepped was copied into nextGrid and moved there, and a node that did
+    // not took its nextGrid record back. Copying the positions thus gives
+    // clothGrid every record of nextGrid.
+    for (row = 0; row <= gridLast; ++row) {
+        for (column = 0; column <= gridLast; ++column) {
+            ClothNode& node = clothGrid[row][column];
+            node.position = nextGrid[row][column].position;
+            node.springForceSum = {0, 0, 0};
         }
     }
 }

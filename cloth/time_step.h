@@ -7,7 +7,11 @@
 //   2 savePinnedNodes         the pinned nodes as they begin the frame
 //   3 integrateNodes          each program's own: obstacle rule and Euler
 //                             step, every stepped node written into nextGrid
-//   4 copyBackNextGrid        nextGrid into clothGrid, force sums cleared
+//                             and every other node given its nextGrid
+//                             record back, so that the grids then differ
+//                             in the positions alone
+//   4 copyBackNextGrid        nextGrid into clothGrid (its positions are
+//                             all that differ), force sums cleared
 //   5 restorePinnedNodes      the pinned nodes put back
 //
 // Phases 2 and 5 read pinEnabled separately; the keys change it only between

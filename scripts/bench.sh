@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the benchmarks and runs them: one time step
-# of each program, drapeA's step beside the machine floor, and drapeA's whole
-# frame beside the same GL calls without the simulation. Prints medians.
+# Installs what is missing, builds the benchmarks and runs them: for each
+# program, one time step with its data in the caches and pushed out of them,
+# the step beside the machine floor, and the whole frame beside the same GL
+# calls without the simulation. Prints medians.
 # Extra arguments go to every benchmark binary (e.g. --benchmark_filter=step).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,9 +25,13 @@ for program in drapeA drapeB drapeC drapeD; do
   run "$binary" "$@"
 done
 
-echo "== drapeA: one whole frame on Mesa's software renderer"
-if [[ -n "${DISPLAY:-}" ]]; then
-  run build/bench/bench/bench_frame_drapeA "$@"
-else
-  run tests/support/with_xvfb.sh build/bench/bench/bench_frame_drapeA "$@"
-fi
+for program in drapeA drapeB drapeC drapeD; do
+  binary="build/bench/bench/bench_frame_$program"
+  [[ -x "$binary" ]] || continue
+  echo "== $program: one whole frame on Mesa's software renderer"
+  if [[ -n "${DISPLAY:-}" ]]; then
+    run "$binary" "$@"
+  else
+    run tests/support/with_xvfb.sh "$binary" "$@"
+  fi
+done

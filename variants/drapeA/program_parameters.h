@@ -16,10 +16,6 @@ inline constexpr double dampingAtRest = 0.991;
 // Held still while pinEnabled is set; pinnedNodeSave[i] holds pinnedNodes[i].
 inline constexpr GridIndex pinnedNodes[2] = {{40, 45}, {5, 45}};
 
-// integrateNodes steps every node in every frame, so once it has run the two
-// grids differ in the moved positions alone (copyBackNextGrid relies on it).
-inline constexpr bool everyNodeStepsEachFrame = true;
-
 // Flat and level, high in the room.
 inline ClothVector restPosition(int nodeRow, int nodeColumn) {
     return {nodeRow * spacing - 22 * spacing,

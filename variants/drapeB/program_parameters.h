@@ -17,10 +17,6 @@ inline constexpr double dampingAtRest = 0.994;
 // Held still while pinEnabled is set; pinnedNodeSave[i] holds pinnedNodes[i].
 inline constexpr GridIndex pinnedNodes[2] = {{21, 25}, {4, 25}};
 
-// Frozen nodes are not stepped: copyBackNextGrid hands them back the record
-// of their last step, so it must copy whole records.
-inline constexpr bool everyNodeStepsEachFrame = false;
-
 // The cloth and the sphere are simulated this far above where they are drawn.
 inline constexpr double heightOffset = 12.0;
 

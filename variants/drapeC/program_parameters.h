@@ -19,10 +19,6 @@ inline constexpr double dampingAtRest = 0.994;
 // pinEnabled is set; pinnedNodeSave[i] holds pinnedNodes[i].
 inline constexpr GridIndex pinnedNodes[2] = {{11, 15}, {4, 15}};
 
-// Frozen nodes are not stepped: copyBackNextGrid hands them back the record
-// of their last step, so it must copy whole records.
-inline constexpr bool everyNodeStepsEachFrame = false;
-
 // The cloth and the floor are simulated this far above where they are drawn.
 inline constexpr double heightOffset = 7.0;
 

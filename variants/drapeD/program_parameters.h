@@ -18,10 +18,6 @@ inline constexpr double dampingAtRest = 0.991;
 // Held still while pinEnabled is set; pinnedNodeSave[i] holds pinnedNodes[i].
 inline constexpr GridIndex pinnedNodes[2] = {{20, 25}, {5, 25}};
 
-// integrateNodes steps every node in every frame, so once it has run the two
-// grids differ in the moved positions alone (copyBackNextGrid relies on it).
-inline constexpr bool everyNodeStepsEachFrame = true;
-
 // Flat and level, high in the room.
 inline ClothVector restPosition(int nodeRow, int nodeColumn) {
     return {nodeRow * spacing - 12 * spacing,

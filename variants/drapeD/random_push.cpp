@@ -1,9 +1,10 @@
-// Phase 3 of drapeD: every node takes one semi-implicit Euler step under its
-// spring forces, gravity and the frame's random push along z. Nothing is an
-// obstacle: the ball and the table are drawn but the cloth passes through
-// them.
+// Phase 3 of drapeD, the plain build (random_push.h): every node takes one
+// semi-implicit Euler step under its spring forces, gravity and the frame's
+// random push along z. Nothing is an obstacle: the ball and the table are
+// drawn but the cloth passes through them.
 
-#include "cloth/cloth_state.h"
+#include "variants/drapeD/random_push.h"
+
 #include "cloth/euler_step.h"
 #include "cloth/random.h"
 #include "cloth/time_step.h"
@@ -19,6 +20,6 @@ void integrateNodesScalar() {
     stepEveryNodeInto(nextGrid, clothGrid, [frameJitter](ClothNode& node) {
         sumNetForce(node);
         node.netForce.z += frameJitter;
-        accelerate(node, 25 * spacing);
+        accelerate(node, nodeMass());
     });
 }
