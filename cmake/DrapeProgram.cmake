@@ -36,7 +36,8 @@ function(drape_add_program name)
   target_include_directories(${name}_cloth PUBLIC ${PROJECT_SOURCE_DIR} ${parameters_dir})
   if(DRAPE_AVX2 AND arg_PHASE3_AVX2)
     target_sources(${name}_cloth PRIVATE ${arg_PHASE3_AVX2})
-    target_compile_definitions(${name}_cloth PRIVATE DRAPE_AVX2_PHASE3)
+    # Public, so that the tests that run every build of phase 3 find it.
+    target_compile_definitions(${name}_cloth PUBLIC DRAPE_AVX2_PHASE3)
   endif()
   if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64")
     # Node records (336 bytes) are copied with vector moves rather than the

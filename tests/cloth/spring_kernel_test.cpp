@@ -38,18 +38,20 @@ struct StretchCase {
 }  // namespace
 
 TEST_F(SpringKernel, HookeForceAlongTheSpring) {
+    // With drapeA's stiffness 0.6f: compression 0.2f - 0.3f and the force
+    // (-0.6f * 1) times it, each in float, worked out apart from the kernel.
     const StretchCase cases[] = {
-        {"at rest", 0.2f, 0.2f, 0.0f, 0.0f},
-        {"stretched to 0.3 pulls towards the neighbour", 0.3f, 0.3f, -0.1f, 0.06f},
-        {"compressed to 0.1 pushes away", 0.1f, 0.1f, 0.1f, -0.06f},
+        {"at rest", 0.2f, 0.2f, 0.0f, -0.0f},  // (-0.6f * 1) * 0
+        {"stretched to 0.3 pulls towards the neighbour", 0.3f, 0.3f, -0x1.99999cp-4f, 0x1.eb8522p-5f},
+        {"compressed to 0.1 pushes away", 0.1f, 0.1f, 0.1f, -0x1.eb852p-5f},
     };
     for (const StretchCase& c : cases) {
         q().position = {c.neighbourX, 0, 0};
         evaluate();
-        EXPECT_EQ(p().currentLength[6], c.length) << c.name;
+        EXPECT_TRUE(sameBits(p().currentLength[6], c.length)) << c.name;
         EXPECT_TRUE(sameBits(p().springDirection[6], {1, 0, 0})) << c.name;
-        EXPECT_FLOAT_EQ(p().compression[6], c.compression) << c.name;
-        EXPECT_FLOAT_EQ(p().springForce[6].x, c.force) << c.name;
+        EXPECT_TRUE(sameBits(p().compression[6], c.compression)) << c.name;
+        EXPECT_TRUE(sameBits(p().springForce[6].x, c.force)) << c.name;
         EXPECT_EQ(p().springForce[6].y, 0.0f) << c.name;
         EXPECT_EQ(p().springForce[6].z, 0.0f) << c.name;
     }
@@ -104,7 +106,8 @@ TEST_F(SpringKernel, CoincidentNodesKeepThePreviousDirection) {
     EXPECT_EQ(p().currentLength[6], 0.0f);
     EXPECT_TRUE(sameBits(p().springDirection[6], {1, 0, 0}));
     EXPECT_EQ(p().compression[6], 0.2f);
-    EXPECT_FLOAT_EQ(p().springForce[6].x, -0.12f);  // pushed away from the neighbour's side
+    // -0.6f * 0.2f: pushed away from the neighbour's side.
+    EXPECT_TRUE(sameBits(p().springForce[6].x, -0x1.eb852p-4f));
     EXPECT_TRUE(isFinite(p().springForce[6]));
 }
 

@@ -10,7 +10,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from drape_harness import (START_QUESTION, WINDOW_TITLE, DrapeSession, HarnessError,  # noqa: E402
+from drape_harness import (START_QUESTION, WINDOW_TITLE, DrapeSession,  # noqa: E402
                            check, expect_clean_exit, is_lit, open_window, process_runs,
                            run_scenario_from_command_line)
 
@@ -25,8 +25,9 @@ def is_wire(r, g, b):
     return r == g == b and r > 100
 
 
-def ball_extent(shot, when):
-    """Centre x, centre y and pixel count of the grey ball."""
+def ball_seen(shot):
+    """Centre x, centre y and pixel count of the grey ball (every second
+    pixel of every second row); None when there is no ball in view."""
     xs = ys = count = 0
     for y in range(0, shot.height, 2):
         for x in range(0, shot.width, 2):
@@ -34,10 +35,24 @@ def ball_extent(shot, when):
                 xs += x
                 ys += y
                 count += 1
-    if count <= 20:
+    return (xs / count, ys / count, count) if count > 20 else None
+
+
+def ball_extent(shot, when):
+    """ball_seen, which must find the ball."""
+    seen = ball_seen(shot)
+    if seen is None:
         shot.save("no-ball")
-    check(count > 20, "no ball on the screen " + when)
-    return xs / count, ys / count, count
+    check(seen is not None, "no ball on the screen " + when)
+    return seen
+
+
+def ball_moved(test):
+    """A screen condition: the ball is in view and test(x, y, count) holds."""
+    def condition(shot):
+        seen = ball_seen(shot)
+        return seen is not None and test(*seen)
+    return condition
 
 
 def wire_in_top_band(shot):
@@ -50,32 +65,36 @@ def wire_in_middle(shot):
     return shot.count(is_wire, 140, 120, 500, 200)
 
 
-def put_ball_in_front(session):
+def ball_in_front(shot):
+    """The ball in the middle of the view, no longer all round the eye."""
+    seen = ball_seen(shot)
+    return (seen is not None and is_ball_grey(*shot.pixel(320, 240))
+            and seen[2] < 0.3 * (shot.width // 2) * (shot.height // 2))
+
+
+def put_ball_in_front(session, window=None):
     # At start the ball sits on the eye; T puts it in front of the sheet.
-    session.hold("t", 0.2)
+    return session.hold_until("t", ball_in_front, "the ball in front of the sheet after T", window)
 
 
-def expect_cloth_at_rest(shot):
+def cloth_at_rest(shot):
     """Right after a reset the sheet lies flat and high, a fine grid across
     the top of the view and nothing of it lower down."""
-    check(wire_in_top_band(shot) > 2000 and wire_in_middle(shot) < 1000,
-          "the cloth is not at rest (%d wire pixels overhead, %d lower)"
-          % (wire_in_top_band(shot), wire_in_middle(shot)))
+    return wire_in_top_band(shot) > 2000 and wire_in_middle(shot) < 1000
 
 
-def expect_cloth_fallen(shot):
-    check(wire_in_middle(shot) > 3000, "the cloth did not fall (%d wire pixels in the middle)"
-          % wire_in_middle(shot))
+def cloth_fallen(shot):
+    return wire_in_middle(shot) > 3000
 
 
-def wait_for_new_window(session, old_window, timeout=10.0):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        window = session.main_window(timeout)
-        if window != old_window:
-            return window
-        time.sleep(0.05)
-    raise HarnessError("the window was not rebuilt")
+def reset_cloth(session, window=None):
+    """Holds R until the sheet is seen at rest (every frame with R down
+    starts it again from rest); returns that screenshot."""
+    return session.hold_until("r", cloth_at_rest, "the cloth at rest while R is held", window)
+
+
+def see_cloth_fall(session):
+    return session.wait_for_screen(cloth_fallen, "the cloth falling after the reset")
 
 
 def windowed_keys_and_escape(args):
@@ -87,24 +106,20 @@ def windowed_keys_and_escape(args):
         check(inside.count(is_lit) > 0.9 * 640 * 480, "no frame drawn at start")
 
         put_ball_in_front(session)
-        session.hold("r", 0.05)
-        at_rest = session.screenshot()
-        expect_cloth_at_rest(at_rest)
+        at_rest = reset_cloth(session)
         check(is_ball_grey(*at_rest.pixel(320, 240)), "the ball is not in the middle of the view")
-        time.sleep(1.5)
-        expect_cloth_fallen(session.screenshot())
+        see_cloth_fall(session)
 
         # F1 twice: fullscreen and back, each time a new window and context,
         # the cloth from rest, the ball where it was and every shape drawn.
         ball_before = ball_extent(at_rest, "before F1")
         for _ in range(2):
-            # Held briefly: a tap's press and release come as two messages
-            # back to back, and the loop would never see the key down.
-            session.hold("F1", 0.2)
-            window = wait_for_new_window(session, window)
+            # Held until the new window is there: a tap's press and release
+            # come as two messages back to back, and the loop would never see
+            # the key down.
+            window = session.hold_until_window_changes("F1", window)
             session.focus(window)
-            shot = session.wait_for_frame()
-            expect_cloth_at_rest(shot)
+            shot = session.wait_for_screen(cloth_at_rest, "the cloth at rest after F1")
             ball_after = ball_extent(shot, "after F1")
             check(abs(ball_after[0] - ball_before[0]) < 8 and abs(ball_after[1] - ball_before[1]) < 8,
                   "the ball moved with the fullscreen toggle")
@@ -112,38 +127,28 @@ def windowed_keys_and_escape(args):
             check(session.window_geometry(window) == (0, 0, 640, 480), "the new window is not 640 x 480")
             check(session.is_running(), "the program ended on F1")
 
-        # Ball keys: L moves the ball to the right, P up.
+        # Ball keys: L moves the ball to the right, P up; each is held until
+        # the ball is seen to have moved.
         x0, y0, _ = ball_extent(session.screenshot(), "before L")
-        session.hold("l", 0.2)
-        x1, y1, _ = ball_extent(session.screenshot(), "after L")
-        check(x1 > x0 + 5, "L did not move the ball to the right (%.0f -> %.0f)" % (x0, x1))
-        session.hold("p", 0.2)
-        x2, y2, _ = ball_extent(session.screenshot(), "after P")
-        check(y2 < y1 - 5, "P did not lift the ball (%.0f -> %.0f)" % (y1, y2))
+        after_l = session.hold_until("l", ball_moved(lambda x, y, count: x > x0 + 5),
+                                     "the ball moved to the right by L")
+        _, y1, _ = ball_extent(after_l, "after L")
+        session.hold_until("p", ball_moved(lambda x, y, count: y < y1 - 5), "the ball lifted by P")
         put_ball_in_front(session)
 
         # Camera keys: S takes the camera back from the ball, so the ball
         # looks smaller; turning left moves it across the view (or out of it).
         _, _, size_near = ball_extent(session.screenshot(), "before S")
-        session.hold("s", 0.2)
-        _, _, size_far = ball_extent(session.screenshot(), "after S")
-        check(size_far < 0.8 * size_near, "S did not take the camera back")
-        # Short holds until the view has turned: a slow build (the sanitizers)
-        # may draw only a frame or two in one hold, a fast one many.
+        session.hold_until("s", ball_moved(lambda x, y, count: count < 0.8 * size_near),
+                           "the ball smaller after S")
         x_ahead, _, _ = ball_extent(session.screenshot(), "before Left")
-        for _ in range(20):
-            session.hold("Left", 0.05)
-            turned = session.screenshot()
-            if turned.count(is_ball_grey, step=2) <= 20:
-                break  # turned the ball out of view
-            x_turned, _, _ = ball_extent(turned, "after Left")
-            if abs(x_turned - x_ahead) > 5:
-                break
-        else:
-            check(False, "Left did not turn the camera")
 
-        session.hold("Escape", 0.2)
-        expect_clean_exit(session, "Escape")
+        def turned(shot):
+            seen = ball_seen(shot)
+            return seen is None or abs(seen[0] - x_ahead) > 5  # out of view, or across it
+        session.hold_until("Left", turned, "the view turned by Left")
+
+        expect_clean_exit(session, "Escape", session.hold_until_exit("Escape"))
 
 
 def fullscreen_minimise_and_close(args):
@@ -153,19 +158,22 @@ def fullscreen_minimise_and_close(args):
         put_ball_in_front(session)
 
         # Reset and let it fall: frames go on while the window is up.
-        session.hold("r", 0.05)
-        at_rest = session.screenshot()
-        expect_cloth_at_rest(at_rest)
-        time.sleep(1.5)
-        fallen = session.screenshot()
-        expect_cloth_fallen(fallen)
+        reset_cloth(session)
+        see_cloth_fall(session)
 
         # Minimised, the window draws nothing and Escape waits: an Escape
         # that arrives then ends the program only once the window is back.
+        # SDL lets go of every key it holds when it acts on the lost focus,
+        # some 200 ms after the unmapping (later on a busy machine): the key
+        # is sent again and again for a whole second, so that it is down
+        # after that, whenever it comes. That the program does not end is
+        # seen only by waiting: a second in which one that honoured the key
+        # would have ended.
         session.minimise(window)
-        time.sleep(0.3)
-        session.send_key_to(window, "Escape", "keydown")
-        time.sleep(1.0)
+        held_until = time.monotonic() + 1.0
+        while time.monotonic() < held_until:
+            session.send_key_to(window, "Escape", "keydown")
+            time.sleep(0.1)
         check(session.is_running(), "Escape was honoured while the window was minimised")
         session.restore(window)
         expect_clean_exit(session, "Escape after the restore")
@@ -249,17 +257,14 @@ def focus_lost_keeps_drawing(args):
             other = session.take_focus_away(args.other_window_tool)
             check(session.focused_window() != window, "the other window did not take the focus")
             # Time for the program to act on the lost focus, as it would if
-            # it were to minimise (it hears of it some 200 ms late).
+            # it were to minimise (it hears of it some 200 ms late): that it
+            # does not is seen only by waiting.
             time.sleep(1.0)
             # A reset starts a fall that every drawn frame shows further on.
-            session.send_key_to(window, "r", "keydown")
-            session.send_key_to(window, "r", "keyup")
-            before = session.screenshot()
-            time.sleep(0.3)
-            after = session.screenshot()
+            at_rest = reset_cloth(session, window)
+            session.wait_for_screen(lambda shot: shot.differing_pixels(at_rest) > 1000,
+                                    "in %s frames drawn without the focus" % mode)
             check(session.is_viewable(window), "in %s the window left the screen with the focus" % mode)
-            check(before.differing_pixels(after) > 1000,
-                  "in %s no frames were drawn without the focus" % mode)
             check(session.iconify_requests(other) == [],
                   "in %s the program asked to be minimised on losing the focus" % mode)
             check(session.is_running(), "the program ended on losing the focus")
@@ -329,7 +334,8 @@ def no_display(args):
         session.start()
         status = session.wait_exit()
         errors = session.stderr_text()
-        check(status != 0, "a program with no display ended with status 0")
+        # 1, not merely non-zero: a crash ends with a signal (a negative status here).
+        check(status == 1, "a program with no display ended with status %d" % status)
         check("no display could be opened" in errors, "no clear message on standard error:\n" + errors)
         check("Failed To Register The Window Class." in errors,
               "the failure was not reported on standard error:\n" + errors)

@@ -20,6 +20,8 @@ import tempfile
 import time
 
 WINDOW_TITLE = "Oxam's OpenGL Framework"
+# How long to wait for something to show on the screen before giving up.
+SCREEN_TIMEOUT = 60.0
 START_QUESTION = "Start FullScreen?"
 CHECK_TEST_TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support",
                                 "check_test_tools.sh")
@@ -321,11 +323,18 @@ class DrapeSession:
             return None
         return self._poll("program window", find, timeout)
 
-    def wait_for_frame(self, timeout=10.0):
+    def wait_for_screen(self, condition, what, timeout=SCREEN_TIMEOUT):
+        """Takes screenshots until one satisfies condition(shot), and returns
+        it. Frames come as fast as the machine draws them, slowly under load
+        or the sanitizers: the deadline is only there to end a test whose
+        program has stopped drawing."""
+        return self._poll(what, lambda: (lambda shot: shot if condition(shot) else None)(self.screenshot()),
+                          timeout)
+
+    def wait_for_frame(self, timeout=SCREEN_TIMEOUT):
         """Until something is drawn on the screen; returns that screenshot."""
-        return self._poll("frame on the screen",
-                          lambda: (lambda shot: shot if shot.count(is_lit, 0, 0, 640, 480, 4) > 500
-                                   else None)(self.screenshot()), timeout)
+        return self.wait_for_screen(lambda shot: shot.count(is_lit, 0, 0, 640, 480, 4) > 500,
+                                    "frame on the screen", timeout)
 
     def window_geometry(self, window):
         info = self.run("xwininfo", "-id", str(window))
@@ -341,12 +350,40 @@ class DrapeSession:
     def focus(self, window):
         self.run("xdotool", "windowfocus", "--sync", str(window))
 
-    def hold(self, keys, seconds):
-        """Holds keys down together (xdotool key names, e.g. "Prior", "i")."""
-        keys = [keys] if isinstance(keys, str) else list(keys)
-        self.run("xdotool", "keydown", *keys)
-        time.sleep(seconds)
-        self.run("xdotool", "keyup", *keys)
+    def hold_until(self, key, condition, what, window=None, timeout=SCREEN_TIMEOUT):
+        """Holds a key down (an xdotool key name, e.g. "Prior", "i") until a
+        screenshot satisfies condition(shot), and returns that screenshot.
+        The key stays down for as many frames as its effect takes to show: a
+        key pressed and released in a moment may reach a busy program as two
+        messages back to back, with no pass in between that sees it held.
+        With a window, the key goes to that window whether or not it has
+        the focus."""
+        target = [] if window is None else ["--window", str(window)]
+        self.run("xdotool", "keydown", *target, key)
+        try:
+            return self.wait_for_screen(condition, what, timeout)
+        finally:
+            self.run("xdotool", "keyup", *target, key, check=False)
+
+    def hold_until_window_changes(self, key, old_window, timeout=SCREEN_TIMEOUT):
+        """Holds a key down until the program's window is another one than
+        old_window (the fullscreen toggle builds a new one); returns it."""
+        def find():
+            window = self.main_window(timeout)
+            return window if window != old_window else None
+        self.run("xdotool", "keydown", key)
+        try:
+            return self._poll("new program window", find, timeout)
+        finally:
+            self.run("xdotool", "keyup", key, check=False)
+
+    def hold_until_exit(self, key, timeout=SCREEN_TIMEOUT):
+        """Holds a key down until the program has ended; returns its status."""
+        self.run("xdotool", "keydown", key)
+        try:
+            return self.wait_exit(timeout)
+        finally:
+            self.run("xdotool", "keyup", key, check=False)
 
     def tap(self, key):
         """Press and release at once: enough for keys that act once per press."""
@@ -422,10 +459,11 @@ def open_window(session, answer, geometry_failure, own_process_group=False):
     return window
 
 
-def expect_clean_exit(session, cause):
-    """The program ends with status 0; otherwise the end of its standard
-    error goes into the failure."""
-    status = session.wait_exit()
+def expect_clean_exit(session, cause, status=None):
+    """The program ends (or has ended, with `status`) with status 0;
+    otherwise the end of its standard error goes into the failure."""
+    if status is None:
+        status = session.wait_exit()
     check(status == 0, "%s ended the program with status %d\n%s"
           % (cause, status, session.stderr_text()[-4000:]))
 

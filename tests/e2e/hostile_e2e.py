@@ -54,8 +54,7 @@ def escape_answers_no(args):
         check(session.window_geometry(window) == (0, 0, 640, 480), "the window is not 640 x 480")
         session.focus(window)
         session.wait_for_frame()
-        session.hold("Escape", 0.2)
-        expect_clean_exit(session, "Escape")
+        expect_clean_exit(session, "Escape", session.hold_until_exit("Escape"))
         check(all(title != WINDOW_TITLE for _, title in session.top_level_windows()),
               "the window was left behind")
 

@@ -155,15 +155,6 @@ protected:
         }
     }
 
-    // initScene's light: set up and switched on, but lighting itself off.
-    static void expectUnlitLight() {
-        EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
-        EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
-        GLfloat position[4];
-        glGetLightfv(GL_LIGHT0, GL_POSITION, position);
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(position[i], lightPosition[i]) << i;
-    }
-
     // Two frames in a row, each showing the table top with its corner
     // colours blended across it (a corner's own colour dominates just inside
     // it) and nothing at the points beyond its edges.

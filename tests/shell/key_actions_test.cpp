@@ -10,8 +10,8 @@
 #include "cloth/cloth_state.h"
 #include "render/camera.h"
 #include "render/render_frame.h"
-#include "shell/ball_keys.h"
 #include "shell/key_actions.h"
+#include "tests/cloth/cloth_test_support.h"
 #include "tests/shell/shell_test_state.h"
 
 namespace {
@@ -78,8 +78,11 @@ TEST_F(KeyActionsTest, PassesWithKeysHeld) {
              EXPECT_EQ(cameraOffset.z, -wForwardZ);
              EXPECT_EQ(cameraOffset.x, -wForwardX);
          }},
-        {"W climbs when pitched", {{virtualKeyPageUp}, {'W'}},
-         [] { EXPECT_LT(cameraOffset.y, 0.0f); }},
+        {"W climbs when pitched up", {{virtualKeyPageUp}, {'W'}},
+         [] {
+             // y 0.2 * sin(-1.5 * 3.14 / 180); x and z the level terms times its cosine.
+             EXPECT_TRUE(sameBits(cameraOffset, {0x1.4de3a8p-13f, -0x1.56eebep-8f, 0x1.9975acp-3f}));
+         }},
         {"Up stays level when pitched", {{virtualKeyPageUp}, {virtualKeyArrowUp}},
          [] { EXPECT_EQ(cameraOffset.y, 0.0f); }},
         {"A moves along x", {{'A'}},
@@ -177,10 +180,112 @@ TEST_F(KeyActionsTest, CameraMovesAddTheYawToItsRightAngleInDoublePrecision) {
     }
 }
 
-TEST_F(KeyActionsTest, BallStepFollowsTheGrid) {
-    EXPECT_EQ(ballStep(), gridLast * 0.2f / 300);
-    resetBall();
-    EXPECT_EQ(ballPosition.z, -gridLast * 0.2f);
+TEST_F(KeyActionsTest, EveryCameraKeyAwayFromTheStart) {
+    // Each camera key for one pass from four cameras: pitched up and down,
+    // straight up and straight down (where Page Up, Page Down stop), turned
+    // both ways and past 360, away from the origin. The expected figures are
+    // the double-precision terms of each move added to the float components,
+    // worked out apart from the program.
+    struct CameraState {
+        float pitch;
+        float yaw;
+        ClothVector offset;
+    };
+    const CameraState starts[] = {
+        {-37.5f, 131.2f, {1.25f, -0.5f, 3.75f}},
+        {60.0f, -250.4f, {-3.5f, 2.25f, 7.125f}},
+        {-90.0f, 1000.8f, {0.1f, -0.2f, 0.3f}},
+        {90.0f, -1.6f, {0.0f, 0.0f, 0.0f}},
+    };
+    struct Case {
+        int start;
+        int key;
+        CameraState after;
+    };
+    const Case cases[] = {
+        {0, virtualKeyPageUp, {-39.0f, 131.2f, {1.25f, -0.5f, 3.75f}}},
+        {0, virtualKeyPageDown, {-36.0f, 131.2f, {1.25f, -0.5f, 3.75f}}},
+        {0, 'W', {-37.5f, 131.2f, {0x1.216086p+0f, -0x1.3e4f6ap-1f, 0x1.d2a60ep+1f}}},
+        {0, 'S', {-37.5f, 131.2f, {0x1.5e9f7ap+0f, -0x1.83612cp-2f, 0x1.ed59f2p+1f}}},
+        {0, virtualKeyArrowUp, {-37.5f, 131.2f, {0x1.196912p+0f, -0.5f, 0x1.cf2cep+1f}}},
+        {0, virtualKeyArrowDown, {-37.5f, 131.2f, {0x1.6696eep+0f, -0.5f, 0x1.f0d32p+1f}}},
+        {0, virtualKeyArrowRight, {-37.5f, 132.8f, {1.25f, -0.5f, 3.75f}}},
+        {0, virtualKeyArrowLeft, {-37.5f, 0x1.033332p+7f, {1.25f, -0.5f, 3.75f}}},
+        {0, 'A', {-37.5f, 131.2f, {0x1.1e51e2p+0f, -0.5f, 0x1.f34808p+1f}}},
+        {0, 'D', {-37.5f, 131.2f, {0x1.619e62p+0f, -0.5f, 0x1.ccb11cp+1f}}},
+        {1, virtualKeyPageUp, {58.5f, -250.4f, {-3.5f, 2.25f, 7.125f}}},
+        {1, virtualKeyPageDown, {61.5f, -250.4f, {-3.5f, 2.25f, 7.125f}}},
+        {1, 'W', {60.0f, -250.4f, {-0x1.cc1036p+1f, 0x1.3629d8p+1f, 0x1.c5d7b2p+2f}}},
+        {1, 'S', {60.0f, -250.4f, {-0x1.b3efcap+1f, 0x1.09d628p+1f, 0x1.ca284ep+2f}}},
+        {1, virtualKeyArrowUp, {60.0f, -250.4f, {-0x1.d81abep+1f, 2.25f, 0x1.c3b06ap+2f}}},
+        {1, virtualKeyArrowDown, {60.0f, -250.4f, {-0x1.a7e542p+1f, 2.25f, 0x1.cc4f96p+2f}}},
+        {1, virtualKeyArrowRight, {60.0f, -0x1.f19998p+7f, {-3.5f, 2.25f, 7.125f}}},
+        {1, virtualKeyArrowLeft, {60.0f, -252.0f, {-3.5f, 2.25f, 7.125f}}},
+        {1, 'A', {60.0f, -250.4f, {-0x1.c8a416p+1f, 2.25f, 0x1.d40c7ep+2f}}},
+        {1, 'D', {60.0f, -250.4f, {-0x1.b765bep+1f, 2.25f, 0x1.bbf1cp+2f}}},
+        {2, virtualKeyPageUp, {-90.0f, 1000.8f, {0.1f, -0.2f, 0.3f}}},
+        {2, virtualKeyPageDown, {-88.5f, 1000.8f, {0.1f, -0.2f, 0.3f}}},
+        {2, 'W', {-90.0f, 1000.8f, {0x1.9a3dfp-4f, -0x1.999996p-2f, 0x1.333aa2p-2f}}},
+        {2, 'S', {-90.0f, 1000.8f, {0x1.98f544p-4f, -0x1.1d28d4p-24f, 0x1.332bc6p-2f}}},
+        {2, virtualKeyArrowUp, {-90.0f, 1000.8f, {0x1.2feef6p-2f, -0.2f, 0x1.57a1dep-2f}}},
+        {2, virtualKeyArrowDown, {-90.0f, 1000.8f, {-0x1.8c88a6p-4f, -0.2f, 0x1.0ec48ap-2f}}},
+        {2, virtualKeyArrowRight, {-90.0f, 0x1.f53332p+9f, {0.1f, -0.2f, 0.3f}}},
+        {2, virtualKeyArrowLeft, {-90.0f, 999.2f, {0.1f, -0.2f, 0.3f}}},
+        {2, 'A', {-90.0f, 1000.8f, {0x1.15fc4ap-3f, -0.2f, 0x1.a6c858p-4f}}},
+        {2, 'D', {-90.0f, 1000.8f, {0x1.08834cp-4f, -0.2f, 0x1.fcc32cp-2f}}},
+        {3, virtualKeyPageUp, {88.5f, -1.6f, {0.0f, 0.0f, 0.0f}}},
+        {3, virtualKeyPageDown, {90.0f, -1.6f, {0.0f, 0.0f, 0.0f}}},
+        {3, 'W', {90.0f, -1.6f, {0x1.32c94ap-18f, 0x1.999992p-3f, 0x1.4dddb2p-13f}}},
+        {3, 'S', {90.0f, -1.6f, {-0x1.32c94ap-18f, -0x1.999992p-3f, -0x1.4dddb2p-13f}}},
+        {3, virtualKeyArrowUp, {90.0f, -1.6f, {0x1.7838f2p-8f, 0.0f, 0x1.996e66p-3f}}},
+        {3, virtualKeyArrowDown, {90.0f, -1.6f, {-0x1.7838f2p-8f, 0.0f, -0x1.996e66p-3f}}},
+        {3, virtualKeyArrowRight, {90.0f, 0.0f, {0.0f, 0.0f, 0.0f}}},
+        {3, virtualKeyArrowLeft, {90.0f, -3.2f, {0.0f, 0.0f, 0.0f}}},
+        {3, 'A', {90.0f, -1.6f, {0x1.9970c2p-3f, 0.0f, -0x1.6dc9fep-8f}}},
+        {3, 'D', {90.0f, -1.6f, {-0x1.996bf8p-3f, 0.0f, 0x1.82a7d8p-8f}}},
+    };
+    for (const Case& c : cases) {
+        const CameraState& start = starts[c.start];
+        SCOPED_TRACE(::testing::Message() << "key " << c.key << " from pitch " << start.pitch << ", yaw "
+                                          << start.yaw);
+        resetShellState();
+        ASSERT_TRUE(createRenderWindow(renderWindowTitle, 640, 480, 16, false));
+        cameraPitch = start.pitch;
+        cameraYaw = start.yaw;
+        cameraOffset = start.offset;
+        runPass({c.key});
+        EXPECT_TRUE(sameBits(cameraPitch, c.after.pitch));
+        EXPECT_TRUE(sameBits(cameraYaw, c.after.yaw));
+        EXPECT_TRUE(sameBits(cameraOffset, c.after.offset));
+    }
+}
+
+// R resets the cloth and F1 rebuilds the window (resetting the cloth too);
+// neither touches the camera, the ball or the pins, here switched off.
+TEST_F(KeyActionsTest, RAndF1LeaveCameraBallAndPinsAsTheyWere) {
+    for (const int key : {int{'R'}, int{virtualKeyF1}}) {
+        SCOPED_TRACE(::testing::Message() << "key " << key);
+        resetShellState();
+        ASSERT_TRUE(createRenderWindow(renderWindowTitle, 640, 480, 16, false));
+        runPass({});
+        runPass({'B'});
+        runPass({});
+        ASSERT_FALSE(pinEnabled);
+        cameraPitch = -37.5f;
+        cameraYaw = 131.2f;
+        cameraOffset = {1.25f, -0.5f, 3.75f};
+        ballPosition = {0.75f, -2.5f, -6.25f};
+        clothGrid[1][0].position.y = 100;
+        runPass({key});
+        EXPECT_EQ(initSceneCalls, 2);
+        EXPECT_FALSE(pinEnabled);
+        EXPECT_FALSE(pinKeyLatch);
+        EXPECT_TRUE(sameBits(cameraPitch, -37.5f));
+        EXPECT_TRUE(sameBits(cameraYaw, 131.2f));
+        EXPECT_TRUE(sameBits(cameraOffset, {1.25f, -0.5f, 3.75f}));
+        EXPECT_TRUE(sameBits(ballPosition, {0.75f, -2.5f, -6.25f}));
+        EXPECT_TRUE(sameBits(clothGrid[1][0].position.y, 4.5f)) << "the cloth was not reset";
+    }
 }
 
 TEST_F(KeyActionsTest, GLowersTheNodeAfterTheLastGridLoop) {
@@ -189,14 +294,14 @@ TEST_F(KeyActionsTest, GLowersTheNodeAfterTheLastGridLoop) {
     const float afterFrame = clothGrid[1][0].position.y;
     const float neighbour = clothGrid[0][gridLast].position.y;
     runPass({'G'});
-    EXPECT_EQ(clothGrid[1][0].position.y, afterFrame - ballStep());
+    EXPECT_EQ(clothGrid[1][0].position.y, afterFrame - 0.03f);
     EXPECT_EQ(clothGrid[0][gridLast].position.y, neighbour);
 
     // After a reset with no frame since, it is the last column of row 0.
     runPass({'R'});
     const float atRest = clothGrid[0][gridLast].position.y;
     runPass({'G'});
-    EXPECT_EQ(clothGrid[0][gridLast].position.y, atRest - ballStep());
+    EXPECT_EQ(clothGrid[0][gridLast].position.y, atRest - 0.03f);
     EXPECT_EQ(clothGrid[1][0].position.y, atRest);
 }
 

@@ -1,18 +1,20 @@
 // drapeB's cloth: the sheet 12 above its drawn place, falling onto a fixed
-// sphere that freezes every node it reaches.
+// sphere that freezes every node it reaches. Its values, its first step and
+// the sphere's bounds are held in program_cloth_test.cpp, from drapeB's
+// table of expected values.
 
-#include <cmath>
 #include <vector>
 
 #include "cloth_fixture.h"
 
 namespace {
 
-// Squared distance from the sphere's centre (0, 12, -5), as the step measures it.
+// Squared distance from the sphere's centre (0, 12, -5): squares in double,
+// the sum a float.
 float sphereDistanceSquared(const ClothVector& p) {
     const double dx = p.x;
-    const double dy = p.y - 12;
-    const double dz = 25 * spacing + p.z;
+    const double dy = p.y - 12.0f;
+    const double dz = 5.0f + p.z;
     return static_cast<float>(dx * dx + dy * dy + dz * dz);
 }
 
@@ -27,81 +29,13 @@ void placeNode(int r, int c, ClothVector p) {
 
 using DrapeBCloth = ClothTest;
 
-TEST_F(DrapeBCloth, RestSheetLiesTwelveAboveItsDrawnPlace) {
-    EXPECT_EQ(row, gridLast);
-    EXPECT_EQ(column, gridLast);
-    EXPECT_FLOAT_EQ(clothGrid[0][0].position.x, -2.4f);
-    EXPECT_FLOAT_EQ(clothGrid[25][0].position.x, 2.6f);
-    EXPECT_FLOAT_EQ(clothGrid[0][0].position.z, -7.5f);
-    EXPECT_FLOAT_EQ(clothGrid[0][25].position.z, -2.5f);
-    for (int r = 0; r < gridSize; ++r) {
-        for (int c = 0; c < gridSize; ++c) {
-            ASSERT_EQ(clothGrid[r][c].position.y, 14.5f);
-        }
-    }
-    EXPECT_NEAR(clothGrid[12][12].restLength[0], 0.28284271f, 1e-6f);
-    EXPECT_NEAR(clothGrid[12][12].restLength[1], 0.2f, 1e-6f);
-}
-
-// Mass 25 whatever the spacing, damping 0.994: every free node gains
-// -0.0024 / 25 * 0.994 in y and moves by it; the pinned nodes stay put.
-TEST_F(DrapeBCloth, FirstStepIsGravityAloneOnTheHeavierNode) {
-    const float expectedVelocity = static_cast<float>(0 + gravity.y / 25.0) * 0.994f;
-    EXPECT_NEAR(expectedVelocity, -0.000095424f, 1e-11f);
-    stepCloth();
-    for (int r = 0; r < gridSize; ++r) {
-        for (int c = 0; c < gridSize; ++c) {
-            const ClothNode& node = clothGrid[r][c];
-            const ClothVector rest = restPosition(r, c);
-            if (isPinned(r, c)) {
-                ASSERT_TRUE(sameBits(node.position, rest)) << r << ", " << c;
-                ASSERT_EQ(node.velocity.y, 0.0f);
-                continue;
-            }
-            ASSERT_EQ(node.velocity.y, expectedVelocity) << r << ", " << c;
-            ASSERT_EQ(node.velocity.x, 0.0f);
-            ASSERT_EQ(node.velocity.z, 0.0f);
-            ASSERT_EQ(node.position.y, 14.499905f) << r << ", " << c;
-            ASSERT_EQ(node.position.x, rest.x);
-            ASSERT_EQ(node.position.z, rest.z);
-        }
-    }
-}
-
-// Only d^2 > 1.0 is stepped; the position tested is the one in nextGrid.
-TEST_F(DrapeBCloth, SphereBoundaryIsClosed) {
-    struct Case {
-        ClothVector position;
-        float distanceSquared;
-        bool frozen;
-    };
-    const Case cases[] = {
-        {{0, 13, -5}, 1.0f, true},                  // on the surface
-        {{0.0003f, 13, -5}, 1.0000001f, false},     // the next float out
-        {{0, 12, -5}, 0.0f, true},                  // the centre
-        {{0, 12.5f, -5.5f}, 0.5f, true},
-        {{0, 14.5f, -5}, 6.25f, false},
-    };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(testing::Message() << "d2 " << test.distanceSquared);
-        layClothAtRest();
-        placeNode(12, 12, test.position);
-        ASSERT_EQ(sphereDistanceSquared(nextGrid[12][12].position), test.distanceSquared);
-        // A velocity that a step would carry into nextGrid.
-        clothGrid[12][12].velocity = {0.01f, 0.02f, 0.03f};
-        const ClothNode before = nextGrid[12][12];
-        integrateNodes();
-        EXPECT_EQ(sameBits(nextGrid[12][12], before), test.frozen);
-    }
-}
-
 // The test reads nextGrid, not clothGrid: a node whose clothGrid position was
 // moved into the sphere (by a key) is still stepped if its last step left it outside.
 TEST_F(DrapeBCloth, SphereTestReadsTheLastStepNotTheCurrentGrid) {
     clothGrid[12][12].position = {0, 12, -5};
     integrateNodes();
     EXPECT_FALSE(sameBits(nextGrid[12][12].position, restPosition(12, 12)));
-    EXPECT_EQ(nextGrid[12][12].position.y, 12 + clothGrid[12][12].velocity.y);
+    EXPECT_TRUE(sameBits(nextGrid[12][12].position.y, 12 + clothGrid[12][12].velocity.y));
 }
 
 TEST_F(DrapeBCloth, FrozenNodeStaysBitForBitWhileItsNeighboursFeelIt) {

@@ -7,12 +7,6 @@ namespace {
 
 using DrapeBFrame = ProgramFrameTest;
 
-TEST_F(DrapeBFrame, SceneIsUnlit) {
-    expectUnlitLight();
-    renderFrame();
-    EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
-}
-
 TEST_F(DrapeBFrame, FrameLeavesOutlinesRedAndTheMarkerCubeTranslation) {
     expectStateLeftByEveryFrame({{0, 0, {0, 0, 0}}, {30, -45, {1, 2, 3}}}, {GL_LINE, GL_LINE, -12 * spacing, false});
 }

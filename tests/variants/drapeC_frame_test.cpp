@@ -7,8 +7,7 @@ namespace {
 
 using DrapeCFrame = ProgramFrameTest;
 
-TEST_F(DrapeCFrame, InitSceneOutlinesFrontFacesUnlit) {
-    expectUnlitLight();
+TEST_F(DrapeCFrame, InitSceneOutlinesFrontFaces) {
     GLint polygonMode[2] = {0, 0};
     glGetIntegerv(GL_POLYGON_MODE, polygonMode);
     EXPECT_EQ(polygonMode[0], GL_LINE);

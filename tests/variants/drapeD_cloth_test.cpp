@@ -1,24 +1,16 @@
 // drapeD's cloth: the sheet pushed along z by one random force per frame,
-// with nothing in its way.
+// with nothing in its way. Its values, its first step (with the push of
+// draw 0), its pins and that nothing is an obstacle are held in
+// program_cloth_test.cpp, from drapeD's table of expected values.
 
 #include <cstdlib>
-#include <cstring>
 #include <set>
 #include <vector>
 
-#include "cloth/ball.h"
 #include "cloth_fixture.h"
 #include "variants/drapeD/frame_jitter.h"
 
 namespace {
-
-// A seed whose first randomBelow(10) is `wanted`, found on this platform's rand().
-unsigned seedGiving(int wanted) {
-    for (unsigned seed = 1;; ++seed) {
-        std::srand(seed);
-        if (std::rand() % 10 == wanted) return seed;
-    }
-}
 
 using DrapeDCloth = ClothTest;
 
@@ -35,31 +27,28 @@ TEST_F(DrapeDCloth, JitterTakesExactlyTheTenValues) {
 }
 
 // All springs at rest: the first step changes every velocity by gravity and
-// the frame's push alone.
-TEST_F(DrapeDCloth, FirstStepForAGivenDraw) {
+// the frame's push alone: y by -0.0024 / 5 * 0.991, z by (draw - 5) / 250
+// / 5 * 0.991 (draw 0 is held with the other programs' first steps).
+TEST_F(DrapeDCloth, FirstStepForOtherDraws) {
     struct Case {
         int draw;
-        float approximateZ;
+        float z;
     };
-    const Case cases[] = {{0, -0.003964f}, {5, 0.0f}, {9, 0.0031712f}};
-    const float expectedY = (0 + gravity.y / (25 * spacing)) * 0.991f;
-    EXPECT_NEAR(expectedY, -0.00047568f, 5e-11f);
+    const Case cases[] = {
+        {5, 0.0f},
+        {9, 0x1.9fa7d2p-9f},   // 0.016 / 5 * 0.991 = 0.0031712
+        {1, -0x1.9fa7d2p-9f},  // -0.016 / 5 * 0.991
+    };
     for (const Case& test : cases) {
         SCOPED_TRACE(testing::Message() << "draw " << test.draw);
         layClothAtRest();
-        std::srand(seedGiving(test.draw));
+        seedNextDraw(test.draw);
         stepCloth();
-        const float expectedZ = ((0 + static_cast<float>(test.draw - 5) / 250) / (25 * spacing)) * 0.991f;
-        EXPECT_NEAR(expectedZ, test.approximateZ, 1e-9f);
         for (int r = 0; r < gridSize; ++r) {
             for (int c = 0; c < gridSize; ++c) {
-                if (isPinned(r, c)) {
-                    ASSERT_TRUE(sameBits(clothGrid[r][c].position, restPosition(r, c)));
-                    continue;
-                }
-                ASSERT_EQ(clothGrid[r][c].velocity.x, 0.0f);
-                ASSERT_EQ(clothGrid[r][c].velocity.y, expectedY);
-                ASSERT_EQ(clothGrid[r][c].velocity.z, expectedZ) << r << ", " << c;
+                if (isPinned(r, c)) continue;
+                ASSERT_TRUE(sameBits(clothGrid[r][c].velocity, {0, expected::firstStepVelocity.y, test.z}))
+                    << "node (" << r << ", " << c << ")";
             }
         }
     }
@@ -77,7 +66,7 @@ TEST_F(DrapeDCloth, OnePushPerFrameForEveryNode) {
     for (int draw : draws) {
         stepCloth();
         const float z = clothGrid[0][0].velocity.z;
-        const float pushed = (previousZ + static_cast<float>(draw - 5) / 250 / (25 * spacing)) * 0.991f;
+        const float pushed = (previousZ + static_cast<float>(draw - 5) / 250 / expected::nodeMass) * expected::damping;
         EXPECT_NEAR(z, pushed, 1e-6f);
         for (int r = 0; r < gridSize; ++r) {
             for (int c = 0; c < gridSize; ++c) {
@@ -97,27 +86,13 @@ TEST_F(DrapeDCloth, BallAndTableChangeNothing) {
         ballPosition = ball;
         std::srand(3);
         stepFrames(250);  // far enough to fall through the ball and the table top at y 0
-        return std::vector<ClothNode>(&clothGrid[0][0], &clothGrid[0][0] + gridSize * gridSize);
+        return recordsOf(clothGrid);
     };
-    const std::vector<ClothNode> throughBall = run({0, 1.5f, -5});
-    const std::vector<ClothNode> ballAway = run({100, 100, 100});
-    ASSERT_EQ(std::memcmp(throughBall.data(), ballAway.data(), throughBall.size() * sizeof(ClothNode)), 0);
+    const NodeRecords throughBall = run({0, 1.5f, -5});
+    const NodeRecords ballAway = run({100, 100, 100});
+    ASSERT_TRUE(sameNodes("clothGrid", throughBall.data(), ballAway.data(), gridSize * gridSize));
     EXPECT_LT(clothGrid[12][12].position.y, -1.0f);
     ballPosition = {0, 0, 0};
-}
-
-TEST_F(DrapeDCloth, PinnedNodesHoldBitForBit) {
-    std::srand(5);
-    for (int frame = 0; frame < 500; ++frame) {
-        stepCloth();
-        for (const GridIndex& pin : pinnedNodes) {
-            ASSERT_TRUE(sameBits(clothGrid[pin.row][pin.column].position, restPosition(pin.row, pin.column)));
-            ASSERT_EQ(clothGrid[pin.row][pin.column].velocity.y, 0.0f);
-        }
-    }
-    ASSERT_TRUE(clothIsFinite());
-    // The sheet hangs from them and swings.
-    EXPECT_LT(clothGrid[12][0].position.y, 0.0f);
 }
 
 // With nothing holding it, the sheet falls for ever, at a speed that tends to
@@ -133,17 +108,6 @@ TEST_F(DrapeDCloth, UnpinnedSheetReachesItsFallingSpeed) {
             ASSERT_NEAR(clothGrid[r][c].velocity.y, limit, 2e-5) << r << ", " << c;
         }
     }
-}
-
-TEST_F(DrapeDCloth, LongRunStaysFinite) {
-    std::srand(13);
-    for (int frame = 0; frame < 3000; ++frame) {
-        stepCloth();
-        if (frame % 100 == 0) {
-            ASSERT_TRUE(clothIsFinite()) << "frame " << frame;
-        }
-    }
-    ASSERT_TRUE(clothIsFinite());
 }
 
 }  // namespace

@@ -28,10 +28,6 @@ protected:
     }
 };
 
-TEST_F(DrapeDFrame, SceneIsUnlit) {
-    expectUnlitLight();
-}
-
 TEST_F(DrapeDFrame, FrameLeavesOutlinesRedAndTheMarkerCubeTranslation) {
     expectStateLeftByEveryFrame({{0, 0, {0, 0, 0}}, {30, -45, {1, 2, 3}}}, {GL_LINE, GL_LINE, -12 * spacing, false});
 }

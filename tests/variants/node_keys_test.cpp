@@ -6,14 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "cloth/cloth_state.h"
 #include "cloth/rest_state.h"
+#include "expected_values.h"
 #include "shell/control_state.h"
 #include "shell/scene_object_keys.h"
+#include "tests/cloth/cloth_test_support.h"
 
 namespace {
 
@@ -58,21 +59,19 @@ protected:
     }
 };
 
-TEST_F(NodeKeysTest, StepFollowsTheGrid) {
-    // 25 * 0.2 / 300 in drapeB, 15 * 0.2 / 300 in drapeC.
-    const float expected = gridLast == 25 ? 0.0166667f : 0.01f;
+// The program's own step: 0.0166667 in drapeB, 0.01 in drapeC.
+TEST_F(NodeKeysTest, StepIsTheProgramsOwn) {
     layClothAtRest();
     column = gridSize;
     keyDown['T'] = true;
     // From 0, so the move is the step itself, unrounded by the position.
     clothGrid[1][0].position.y = 0;
     applySceneObjectKeys();
-    EXPECT_NEAR(clothGrid[1][0].position.y, expected, 5e-8f);
-    EXPECT_EQ(clothGrid[1][0].position.y, gridLast * spacing / 300);
+    EXPECT_TRUE(sameBits(clothGrid[1][0].position.y, expected::keyStep));
 }
 
 TEST_F(NodeKeysTest, EachKeyMovesItsNode) {
-    const float s = gridLast * spacing / 300;
+    const float s = expected::keyStep;
     const int afterFrame = gridSize;  // what every drawn frame leaves
     const int afterReset = gridLast;  // what initScene leaves
     const KeyCase cases[] = {
@@ -108,19 +107,18 @@ TEST_F(NodeKeysTest, EachKeyMovesItsNode) {
 
         EXPECT_EQ(column, test.counter) << "the keys only read the counter";
         const Snapshot after = snapshot();
-        ASSERT_EQ(std::memcmp(before.next.data(), after.next.data(), before.next.size() * sizeof(ClothNode)), 0);
-        ASSERT_EQ(std::memcmp(before.spares.data(), after.spares.data(), 2 * sizeof(ClothNode)), 0);
+        ASSERT_TRUE(sameNodes("nextGrid", after.next.data(), before.next.data(), gridSize * gridSize));
+        ASSERT_TRUE(sameNodes("pinnedNodeSave", after.spares.data(), before.spares.data(), 2));
         for (int r = 0; r < gridSize; ++r) {
             for (int c = 0; c < gridSize; ++c) {
-                ClothNode expected = before.cloth[r * gridSize + c];
+                ClothNode wanted = before.cloth[r * gridSize + c];
                 for (const Move& move : test.moves) {
                     if (move.row == r && move.column == c) {
-                        expected.position.x += move.dx;
-                        expected.position.y += move.dy;
+                        wanted.position.x += move.dx;
+                        wanted.position.y += move.dy;
                     }
                 }
-                ASSERT_EQ(std::memcmp(&expected, &clothGrid[r][c], sizeof(ClothNode)), 0)
-                    << "node (" << r << ", " << c << ")";
+                ASSERT_TRUE(sameBits(clothGrid[r][c], wanted)) << "node (" << r << ", " << c << ")";
             }
         }
     }
@@ -128,7 +126,7 @@ TEST_F(NodeKeysTest, EachKeyMovesItsNode) {
 
 // One pass applies every held key, each on its own test, I to L then T to G.
 TEST_F(NodeKeysTest, HeldTogetherTheyAdd) {
-    const float s = gridLast * spacing / 300;
+    const float s = expected::keyStep;
     column = gridSize;
     const ClothVector last = clothGrid[gridLast][gridLast].position;
     const ClothVector first = clothGrid[1][0].position;
@@ -154,11 +152,10 @@ TEST_F(NodeKeysTest, NoCounterValueReachesPastTheGrid) {
         applySceneObjectKeys();
         std::fill(std::begin(keyDown), std::end(keyDown), false);
         const Snapshot after = snapshot();
-        EXPECT_EQ(std::memcmp(before.next.data(), after.next.data(), before.next.size() * sizeof(ClothNode)), 0);
-        EXPECT_EQ(std::memcmp(before.spares.data(), after.spares.data(), 2 * sizeof(ClothNode)), 0);
+        EXPECT_TRUE(sameNodes("nextGrid", after.next.data(), before.next.data(), gridSize * gridSize));
+        EXPECT_TRUE(sameNodes("pinnedNodeSave", after.spares.data(), before.spares.data(), 2));
         int moved = 0;
-        for (int i = 0; i < gridSize * gridSize; ++i)
-            moved += std::memcmp(&before.cloth[i], &clothGrid[0][0] + i, sizeof(ClothNode)) != 0;
+        for (int i = 0; i < gridSize * gridSize; ++i) moved += !sameBits((&clothGrid[0][0])[i], before.cloth[i]);
         EXPECT_GE(moved, 1);
         EXPECT_LE(moved, 2);
     }
