@@ -46,7 +46,7 @@ def main():
             window = session.main_window()
             session.focus(window)
             session.wait_for_frame()
-            session.hold("Escape", 0.2)
+            session.hold_until_exit("Escape")
             expect_clean_exit(session, "Escape")
     except HarnessError as failure:
         print("FAILED: %s started from its menu entry (%s): %s"
