@@ -115,6 +115,11 @@ inline NodeRecords recordsOf(const ClothNode (&grid)[gridSize][gridSize]) {
     return {&grid[0][0], &grid[0][0] + gridSize * gridSize};
 }
 
+// Puts a grid back as recordsOf found it.
+inline void restoreGrid(ClothNode (&grid)[gridSize][gridSize], const NodeRecords& records) {
+    std::memcpy(grid, records.data(), sizeof grid);
+}
+
 inline ::testing::AssertionResult sameGridAs(const char* what, const ClothNode (&grid)[gridSize][gridSize],
                                            const NodeRecords& expected) {
     return sameNodes(what, &grid[0][0], expected.data(), gridSize * gridSize);

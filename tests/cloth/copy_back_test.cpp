@@ -8,7 +8,7 @@
 
 #include "cloth/rest_state.h"
 #include "cloth/time_step.h"
-#include "tests/cloth/record_bits.h"
+#include "tests/cloth/cloth_test_support.h"
 
 namespace {
 
@@ -36,10 +36,10 @@ void expectCopyBackCopiesWholeGrid(void (*phase3)(), const char* build) {
         accumulateSpringForces();
         savePinnedNodes();
         phase3();
-        std::vector<ClothNode> wholeGridCopy = gridRecords(nextGrid);
+        NodeRecords wholeGridCopy = recordsOf(nextGrid);
         for (ClothNode& node : wholeGridCopy) node.springForceSum = {0, 0, 0};
         copyBackNextGrid();
-        ASSERT_TRUE(sameGrid("clothGrid", clothGrid, wholeGridCopy)) << build << ", frame " << frame;
+        ASSERT_TRUE(sameGridAs("clothGrid", clothGrid, wholeGridCopy)) << build << ", frame " << frame;
         restorePinnedNodes();
     }
     pinEnabled = true;

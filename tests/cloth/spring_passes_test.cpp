@@ -12,7 +12,7 @@
 #include "cloth/rest_state.h"
 #include "cloth/spring_passes.h"
 #include "cloth/time_step.h"
-#include "tests/cloth/record_bits.h"
+#include "tests/cloth/cloth_test_support.h"
 
 namespace {
 
@@ -26,14 +26,14 @@ Counters counters() {
 }
 
 void expectBothBuildsAgree(const char* state) {
-    const std::vector<ClothNode> before = gridRecords(clothGrid);
+    const NodeRecords before = recordsOf(clothGrid);
     accumulateInteriorAndEdgesScalar();
-    const std::vector<ClothNode> plain = gridRecords(clothGrid);
+    const NodeRecords plain = recordsOf(clothGrid);
     const Counters plainCounters = counters();
     restoreGrid(clothGrid, before);
     row = column = rowOffset = columnOffset = slotCount = -7;
     accumulateInteriorAndEdgesAvx2();
-    EXPECT_TRUE(sameGrid("clothGrid", clothGrid, plain)) << state;
+    EXPECT_TRUE(sameGridAs("clothGrid", clothGrid, plain)) << state;
     EXPECT_TRUE(counters() == plainCounters) << state;
 }
 

@@ -8,14 +8,14 @@
 
 #include "cloth/rest_state.h"
 #include "cloth/time_step.h"
-#include "tests/cloth/record_bits.h"
+#include "tests/cloth/cloth_test_support.h"
 
 // Runs before each build, e.g. to seed the random generator alike.
 inline void expectPhase3BuildsAgree(const char* state, void (*beforeEachBuild)() = [] {}) {
-    const std::vector<ClothNode> clothBefore = gridRecords(clothGrid), nextBefore = gridRecords(nextGrid);
+    const NodeRecords clothBefore = recordsOf(clothGrid), nextBefore = recordsOf(nextGrid);
     beforeEachBuild();
     integrateNodesScalar();
-    const std::vector<ClothNode> plainCloth = gridRecords(clothGrid), plainNext = gridRecords(nextGrid);
+    const NodeRecords plainCloth = recordsOf(clothGrid), plainNext = recordsOf(nextGrid);
     const int plainRow = row, plainColumn = column;
 
     restoreGrid(clothGrid, clothBefore);
@@ -23,8 +23,8 @@ inline void expectPhase3BuildsAgree(const char* state, void (*beforeEachBuild)()
     row = column = -1;
     beforeEachBuild();
     integrateNodesAvx2();
-    EXPECT_TRUE(sameGrid("clothGrid", clothGrid, plainCloth)) << state;
-    EXPECT_TRUE(sameGrid("nextGrid", nextGrid, plainNext)) << state;
+    EXPECT_TRUE(sameGridAs("clothGrid", clothGrid, plainCloth)) << state;
+    EXPECT_TRUE(sameGridAs("nextGrid", nextGrid, plainNext)) << state;
     EXPECT_EQ(row, plainRow) << state;
     EXPECT_EQ(column, plainColumn) << state;
 }
