@@ -39,10 +39,10 @@ def blocks(help_text):
     return [block for block in found if block is not None]
 
 
-def option_words(spec):
+def option_words(usage):
     """--camera P,Y,X,Y,Z: the option in bold, its value in italics."""
     words = []
-    for word in spec.split(" "):
+    for word in usage.split(" "):
         bare = word.rstrip(",")
         style = "B" if bare.startswith("-") else "I"
         words.append("\\f%s%s\\fR%s" % (style, roff.text(bare), "," if word.endswith(",") else ""))
