@@ -110,16 +110,25 @@ inline void storeGroupInto(ClothNode* next, NodeGroup& group, const float netFor
                            int steppedLanes) {
     alignas(32) float rows[lanes][lanes];
     for (int j = 0; j < lanes; ++j) _mm256_store_ps(rows[j], group.motion[j]);
-    storeRows(rows, group.nodes, group.count, offsetof(ClothNode, velocity), lanes);
-    for (int n = 0; n < group.count; ++n) {
-        if ((netForceZLanes >> n & 1) != 0) group.nodes[n]->netForce.z = netForceZ[n];
-    }
-
     const int allLanes = group.nodeLanes();
     steppedLanes &= allLanes;
+    ClothNode* nextNodes[lanes];
+    for (int n = 0; n < lanes; ++n) nextNodes[n] = next + (group.nodes[n] - group.first);
     if (steppedLanes == allLanes) {
+        // Every node steps: the records go into nextGrid as they were, and
+        // the results into both grids. Copying first leaves the copy no
+        // loads of results still on their way to the cache.
         std::memcpy(next, group.first, group.count * sizeof(ClothNode));
+        storeRows(rows, group.nodes, group.count, offsetof(ClothNode, velocity), lanes);
+        storeRows(rows, nextNodes, group.count, offsetof(ClothNode, velocity), lanes);
+        for (int n = 0; n < group.count; ++n) {
+            if ((netForceZLanes >> n & 1) != 0) group.nodes[n]->netForce.z = next[n].netForce.z = netForceZ[n];
+        }
     } else {
+        storeRows(rows, group.nodes, group.count, offsetof(ClothNode, velocity), lanes);
+        for (int n = 0; n < group.count; ++n) {
+            if ((netForceZLanes >> n & 1) != 0) group.nodes[n]->netForce.z = netForceZ[n];
+        }
         for (int n = 0; n < group.count; ++n) {
             if ((steppedLanes >> n & 1) != 0) {
                 next[n] = group.first[n];

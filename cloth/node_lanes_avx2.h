@@ -37,20 +37,25 @@ inline float* recordFloats(ClothNode* node, std::size_t offset) {
     return reinterpret_cast<float*>(node) + offset / sizeof(float);
 }
 
-// Writes eight rows of eight lanes (rows[j][n]) into the first `floats` of
-// eight consecutive floats from `offset` in each of the group's first
-// `count` nodes: float j of nodes[n] is rows[j][n]. The halves of the rows
-// are paired as they are loaded, so one transpose within the halves
-// finishes the turn.
-inline void storeRows(const float* const rows[lanes], ClothNode* const nodes[lanes],
-                                                      int count, std::size_t offset, int floats) {
+// Writes eight rows of eight lanes, row j's at rowAt(j), into the first
+// `floats` of eight consecutive floats from `offset` in each of the group's
+// first `count` nodes: float j of nodes[n] is lane n of row j. The halves of
+// the rows are paired as they are loaded, so one transpose within the
+// halves finishes the turn. The loops are written out, so that where rowAt
+// gives each row at a fixed place the compiler addresses it directly.
+template <typename RowAt>
+inline void storeRowsAt(RowAt rowAt, ClothNode* const nodes[lanes], int count, std::size_t offset, int floats) {
     const __m256i firstFloats = _mm256_cmpgt_epi32(_mm256_set1_epi32(floats), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+#pragma GCC unroll 2
     for (int half = 0; half < 2; ++half) {
         const int first = 4 * half;
         __m256 v[4];
-        for (int j = 0; j < 4; ++j) v[j] = loadHalves(rows[j] + first, rows[j + 4] + first);
+#pragma GCC unroll 4
+        for (int j = 0; j < 4; ++j) v[j] = loadHalves(rowAt(j) + first, rowAt(j + 4) + first);
         transposeHalves(v[0], v[1], v[2], v[3]);
-        for (int n = 0; n < 4 && first + n < count; ++n) {
+#pragma GCC unroll 4
+        for (int n = 0; n < 4; ++n) {
+            if (first + n >= count) break;
             float* out = recordFloats(nodes[first + n], offset);
             if (floats == lanes) {
                 _mm256_storeu_ps(out, v[n]);
@@ -61,11 +66,16 @@ inline void storeRows(const float* const rows[lanes], ClothNode* const nodes[lan
     }
 }
 
-// storeRows for eight rows that follow one another.
+// storeRowsAt for rows given as pointers.
+inline void storeRows(const float* const rows[lanes], ClothNode* const nodes[lanes],
+                                                      int count, std::size_t offset, int floats) {
+    storeRowsAt([rows](int j) { return rows[j]; }, nodes, count, offset, floats);
+}
+
+// storeRowsAt for eight rows that follow one another.
 inline void storeRows(const float (*rows)[lanes], ClothNode* const nodes[lanes],
                                                       int count, std::size_t offset, int floats) {
-    const float* const pointers[lanes] = {rows[0], rows[1], rows[2], rows[3], rows[4], rows[5], rows[6], rows[7]};
-    storeRows(pointers, nodes, count, offset, floats);
+    storeRowsAt([rows](int j) { return rows[j]; }, nodes, count, offset, floats);
 }
 
 // The reverse of storeRows for eight floats from `offset` in each of eight

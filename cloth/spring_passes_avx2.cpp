@@ -60,18 +60,6 @@ void fillPositionPlanes(int nodeRow) {
     }
 }
 
-// Asks for the records of the eight nodes after the group that starts at
-// (nodeRow, firstColumn) to be fetched for writing while this group is worked
-// out: that group's stores would otherwise wait for each line in turn.
-inline void prefetchNextGroup(int nodeRow, int firstColumn) {
-    const int next = nodeRow * gridSize + firstColumn + lanes;
-    if (next + lanes > gridSize * gridSize) return;
-    const char* records = reinterpret_cast<const char*>(&clothGrid[0][0] + next);
-    for (std::size_t line = 0; line < lanes * sizeof(ClothNode); line += 64) {
-        _mm_prefetch(records + line, _MM_HINT_ET0);
-    }
-}
-
 // A group's results, one row of eight lanes for each record float the pass
 // writes. Row j of a field is that field's float j in each of the eight nodes.
 struct GroupResults {
@@ -229,7 +217,7 @@ void evaluateGroup(GridIndex first, int count) {
     storeForceSums(nodes, count, sum[0], sum[1], sum[2]);
 }
 
-// The interior pass evaluates each spring once rather than once from each
+// The buffered passes evaluate each spring once rather than once from each
 // end. A spring's length is the same from both ends, and the direction from
 // the far end is the near end's direction negated: the two differences are
 // negations of each other, and so are the quotients. The one exception is a
@@ -238,33 +226,67 @@ void evaluateGroup(GridIndex first, int count) {
 // other groups take the direct way above.
 //
 // Row by row, every node's four springs forward, to (0, +1), (+1, -1),
-// (+1, 0) and (+1, +1), are its slots 4 to 7, and seen from the far end they
-// are slot 3 of the node to the right and slots 2, 1 and 0 of the three
-// nodes below. They are worked out eight nodes at a time, just ahead of the
-// groups that need them, into one of two row buffers (the previous row's
-// serves this row's slots 0 to 2).
-constexpr int forwardSlots = 4;
-constexpr int firstForwardSlot = 4;
-// Room for a whole row of groups, read one column either side.
-constexpr int bufferColumns = (gridSize + lanes - 1) / lanes * lanes + 2 * lanes;
+// (+1, 0) and (+1, +1), are its slots 4 to 7 as an interior node numbers
+// them, and seen from the far end they are slot 3 of the node to the right
+// and slots 2, 1 and 0 of the three nodes below. They are worked out eight
+// nodes at a time, just ahead of the groups that need them, and written
+// from both ends into two row buffers: slot k of every node of a row, in
+// the interior numbering, lies in its row's buffer at the node's column.
+// Slots that would reach past the grid hold nothing of use, and a region's
+// nodes read only the slots they have.
 
-struct ForwardSprings {
-    alignas(32) float length[forwardSlots][bufferColumns];
-    alignas(32) float direction[forwardSlots][3][bufferColumns];      // from the row's node
-    alignas(32) float farDirection[forwardSlots][3][bufferColumns];   // from the far end
+// Room for a whole row of groups, with a margin either side for the far
+// ends one column to the left or right.
+constexpr int bufferColumns = (gridSize + lanes - 1) / lanes * lanes + 2 * lanes;
+constexpr int bufferMargin = lanes;  // node column c lies at buffer column c + bufferMargin
+
+struct SlotRows {
+    alignas(32) float length[maxSlots][bufferColumns];
+    alignas(32) float direction[maxSlots][3][bufferColumns];
 };
-ForwardSprings forwardRows[2];
+SlotRows slotRows[2];  // row r's slots in slotRows[r & 1]
+
+// A neighbour offset's slot in the interior numbering.
+constexpr int interiorSlot(GridIndex offset) {
+    const RegionSlots slots = slotsOf(interiorRegion);
+    for (int k = 0; k < slots.count; ++k) {
+        if (slots.offsets[k].row == offset.row && slots.offsets[k].column == offset.column) return k;
+    }
+    return -1;
+}
+
+// Each slot of a region's nodes in the interior numbering.
+struct SlotMap {
+    int count = 0;
+    int interior[maxSlots] = {};
+};
+
+constexpr SlotMap slotMapOf(const GridRegion& region) {
+    const RegionSlots slots = slotsOf(region);
+    SlotMap map;
+    map.count = slots.count;
+    for (int k = 0; k < slots.count; ++k) map.interior[k] = interiorSlot(slots.offsets[k]);
+    return map;
+}
+
+constexpr int firstForwardSlot = 4;
 
 // The forward springs of the eight nodes of row `nodeRow` from column `c`
-// (lanes past the grid's last column included, as if it went on).
-__attribute__((always_inline)) inline void evaluateForwardChunk(int nodeRow, int c, ForwardSprings& out) {
+// (lanes past the grid's last column included, as if it went on), the first
+// `forwardCount` of them: all four, or only (0, +1) on the last row. Where
+// no more than four of the nodes lie in the grid, only their four lengths
+// are worked out, and the other lanes repeat them.
+template <int forwardCount, bool lowHalfOnly>
+__attribute__((always_inline)) inline void evaluateForwardChunk(int nodeRow, int c, SlotRows& own, SlotRows& below) {
     const __m256 signBit = _mm256_set1_ps(-0.0f);
     const int index = nodeRow * gridSize + c;
-    const int bufferColumn = lanes + c;  // node c's: a group's reads one to either side stay inside
+    const int at = bufferMargin + c;
     __m256 position[3];
     for (int axis = 0; axis < 3; ++axis) position[axis] = _mm256_loadu_ps(positionPlanes[axis] + index);
-    for (int f = 0; f < forwardSlots; ++f) {
-        const GridIndex offset = slotsOf(interiorRegion).offsets[firstForwardSlot + f];
+#pragma GCC unroll 4
+    for (int f = 0; f < forwardCount; ++f) {
+        constexpr RegionSlots interiorSlots = slotsOf(interiorRegion);
+        const GridIndex offset = interiorSlots.offsets[firstForwardSlot + f];
         const int neighbourIndex = index + offset.row * gridSize + offset.column;
         __m256 neighbour[3], difference[3];
         __m128 halves[2][3];
@@ -274,68 +296,67 @@ __attribute__((always_inline)) inline void evaluateForwardChunk(int nodeRow, int
             halves[0][axis] = _mm256_castps256_ps128(difference[axis]);
             halves[1][axis] = _mm256_extractf128_ps(difference[axis], 1);
         }
-        const __m256 length = _mm256_set_m128(springLengths(halves[1][0], halves[1][1], halves[1][2]),
-                                              springLengths(halves[0][0], halves[0][1], halves[0][2]));
-        _mm256_store_ps(&out.length[f][bufferColumn], length);
+        const __m128 low = springLengths(halves[0][0], halves[0][1], halves[0][2]);
+        const __m128 high = lowHalfOnly ? low : springLengths(halves[1][0], halves[1][1], halves[1][2]);
+        const __m256 length = _mm256_set_m128(high, low);
+        // Seen from the far end, the spring is the slot opposite, 7 - k, of
+        // the node at the offset: in this row's buffer or the next one's.
+        SlotRows& far = offset.row == 0 ? own : below;
+        const int nearSlot = firstForwardSlot + f, farSlot = maxSlots - 1 - nearSlot;
+        const int farAt = at + offset.column;
+        _mm256_store_ps(&own.length[nearSlot][at], length);
+        _mm256_storeu_ps(&far.length[farSlot][farAt], length);
         for (int axis = 0; axis < 3; ++axis) {
             const __m256 towards = _mm256_sub_ps(neighbour[axis], position[axis]);
             const __m256 direction = _mm256_div_ps(towards, length);
-            _mm256_store_ps(&out.direction[f][axis][bufferColumn], direction);
+            _mm256_store_ps(&own.direction[nearSlot][axis][at], direction);
             // From the far end: (node - neighbour) / length.
             const __m256 zero = _mm256_cmp_ps(difference[axis], _mm256_setzero_ps(), _CMP_EQ_OQ);
             const __m256 negated = _mm256_xor_ps(direction, signBit);
-            _mm256_store_ps(&out.farDirection[f][axis][bufferColumn], _mm256_blendv_ps(negated, difference[axis], zero));
+            _mm256_storeu_ps(&far.direction[farSlot][axis][farAt], _mm256_blendv_ps(negated, difference[axis], zero));
         }
+    }
+}
+
+// The chunk of row `nodeRow` from column `c`, as wide as the grid needs there.
+template <int forwardCount>
+__attribute__((always_inline)) inline void evaluateForwardChunk(int nodeRow, int c, SlotRows& own, SlotRows& below) {
+    if (gridSize - c <= lanes / 2) {
+        evaluateForwardChunk<forwardCount, true>(nodeRow, c, own, below);
+    } else {
+        evaluateForwardChunk<forwardCount, false>(nodeRow, c, own, below);
     }
 }
 
 // The forward springs of every node of row `nodeRow`.
-void evaluateForwardRow(int nodeRow, ForwardSprings& out) {
-    for (int c = 0; c < gridSize; c += lanes) evaluateForwardChunk(nodeRow, c, out);
+template <int forwardCount>
+void evaluateForwardRow(int nodeRow, SlotRows& own, SlotRows& below) {
+    for (int c = 0; c < gridSize; c += lanes) evaluateForwardChunk<forwardCount>(nodeRow, c, own, below);
 }
 
-// Where slot k of the node at buffer column `bufferColumn` is found: its own
-// forward springs for slots 4 to 7, the far ends of a neighbour's for 0 to 3.
-struct SlotSource {
-    int forwardSlot;
-    bool previousRow;
-    int columnShift;
-    bool farEnd;
-};
-constexpr SlotSource slotSources[maxSlots] = {
-    {3, true, -1, true},   // (-1, -1): the (+1, +1) spring of the node above left
-    {2, true, 0, true},    // (-1, 0): the (+1, 0) spring of the node above
-    {1, true, +1, true},   // (-1, +1): the (+1, -1) spring of the node above right
-    {0, false, -1, true},  // (0, -1): the (0, +1) spring of the node to the left
-    {0, false, 0, false}, {1, false, 0, false}, {2, false, 0, false}, {3, false, 0, false},
+// Where a group's inputs lie, in floats from a base: lane n of record slot
+// k's length at length[k] + n, and of its direction's axis at
+// direction[3 * k + axis] + n. Slots past the region's nodes' read a slot
+// they have, and are not stored.
+struct InputRows {
+    int length[maxSlots] = {};
+    int direction[3 * maxSlots] = {};
 };
 
-// Interior nodes (nodeRow, firstColumn) onwards, `count` of them, from the
-// row buffers. Returns false, having stored nothing, where a length is zero,
-// infinite or not a number.
-__attribute__((always_inline)) inline bool evaluateInteriorGroup(int nodeRow, int firstColumn, int count,
-                                                                 const ForwardSprings& above,
-                                                                 const ForwardSprings& own) {
-    const int bufferColumn = lanes + firstColumn;
-    const float* lengthRows[maxSlots];
-    const float* directionRows[3 * maxSlots];
-    for (int k = 0; k < maxSlots; ++k) {
-        const SlotSource& source = slotSources[k];
-        const ForwardSprings& springs = source.previousRow ? above : own;
-        const int at = bufferColumn + source.columnShift;
-        lengthRows[k] = &springs.length[source.forwardSlot][at];
-        for (int axis = 0; axis < 3; ++axis) {
-            const auto& directions = source.farEnd ? springs.farDirection : springs.direction;
-            directionRows[3 * k + axis] = &directions[source.forwardSlot][axis][at];
-        }
-    }
-
+// A group's springs from lengths and directions already worked out, one node
+// in each lane, at `base` as `rows` says. The group is `count` nodes (1 to 8)
+// from `first` along a row or down a column. Returns false, having stored
+// nothing, where a length is zero, infinite or not a number.
+template <int slotCount, bool alongRow, InputRows rows>
+__attribute__((always_inline)) inline bool storeGroupFromRows(GridIndex first, int count, const float* base) {
     // A length is usable where it is finite and above zero: as an integer,
     // its bits less one lie in 0 .. 0x7f7ffffe, the largest float's bits
     // less one. Zero, negatives, infinity and NaN all fall outside.
     __m256i lowest = _mm256_set1_epi32(0), highest = _mm256_set1_epi32(0);
-    for (int k = 0; k < maxSlots; ++k) {
-        const __m256i bits = _mm256_sub_epi32(_mm256_castps_si256(_mm256_loadu_ps(lengthRows[k])), _mm256_set1_epi32(1));
+#pragma GCC unroll 8
+    for (int k = 0; k < slotCount; ++k) {
+        const __m256i bits =
+            _mm256_sub_epi32(_mm256_castps_si256(_mm256_loadu_ps(base + rows.length[k])), _mm256_set1_epi32(1));
         lowest = _mm256_min_epi32(lowest, bits);
         highest = _mm256_max_epi32(highest, bits);
     }
@@ -344,80 +365,166 @@ __attribute__((always_inline)) inline bool evaluateInteriorGroup(int nodeRow, in
     if ((_mm256_movemask_ps(_mm256_castsi256_ps(outside)) & ((1 << count) - 1)) != 0) return false;
 
     ClothNode* nodes[lanes];
-    for (int n = 0; n < lanes; ++n) nodes[n] = &clothGrid[nodeRow][firstColumn + (n < count ? n : count - 1)];
+    for (int n = 0; n < lanes; ++n) {
+        // Lanes past the group take its last node again and store nothing.
+        const int along = n < count ? n : count - 1;
+        nodes[n] = alongRow ? &clothGrid[first.row][first.column + along] : &clothGrid[first.row + along][first.column];
+    }
     __m256 restLength[maxSlots];
     loadRows(nodes, offsetof(ClothNode, restLength), restLength);
     __m256 sum[3];
     loadForceSums(nodes, sum);
 
     GroupResults results;
+    if constexpr (slotCount < maxSlots) results = {};  // rows past the last slot are read, not stored
     const __m256 negativeStiffness = _mm256_set1_ps(-stiffness);
-    for (int k = 0; k < maxSlots; ++k) {
-        const __m256 compression = _mm256_sub_ps(restLength[k], _mm256_loadu_ps(lengthRows[k]));
+#pragma GCC unroll 8
+    for (int k = 0; k < slotCount; ++k) {
+        const __m256 compression = _mm256_sub_ps(restLength[k], _mm256_loadu_ps(base + rows.length[k]));
         _mm256_store_ps(results.compression[k], compression);
+        // springForce = (-stiffness * direction) * compression, added to the
+        // sum slot by slot in ascending order.
+#pragma GCC unroll 3
         for (int axis = 0; axis < 3; ++axis) {
-            const __m256 direction = _mm256_loadu_ps(directionRows[3 * k + axis]);
+            const __m256 direction = _mm256_loadu_ps(base + rows.direction[3 * k + axis]);
             const __m256 force = _mm256_mul_ps(_mm256_mul_ps(negativeStiffness, direction), compression);
             _mm256_store_ps(results.springForce[3 * k + axis], force);
             sum[axis] = _mm256_add_ps(sum[axis], force);
         }
     }
 
-    for (int block = 0; block < 3; ++block) {
+    // Only the slots the region's nodes have are written.
+    constexpr int floats = 3 * slotCount;
+#pragma GCC unroll 3
+    for (int block = 0; block * lanes < floats; ++block) {
+        const int blockFloats = floats - block * lanes < lanes ? floats - block * lanes : lanes;
         const std::size_t blockOffset = block * lanes * sizeof(float);
         storeRows(results.springForce + block * lanes, nodes, count, offsetof(ClothNode, springForce) + blockOffset,
-                  lanes);
-        storeRows(directionRows + block * lanes, nodes, count, offsetof(ClothNode, springDirection) + blockOffset,
-                  lanes);
+                  blockFloats);
+        storeRowsAt([base, block](int j) { return base + rows.direction[block * lanes + j]; }, nodes, count,
+                    offsetof(ClothNode, springDirection) + blockOffset, blockFloats);
     }
-    storeRows(lengthRows, nodes, count, offsetof(ClothNode, currentLength), lanes);
-    storeRows(results.compression, nodes, count, offsetof(ClothNode, compression), lanes);
+    storeRowsAt([base](int k) { return base + rows.length[k]; }, nodes, count, offsetof(ClothNode, currentLength),
+                slotCount);
+    storeRows(results.compression, nodes, count, offsetof(ClothNode, compression), slotCount);
     storeForceSums(nodes, count, sum[0], sum[1], sum[2]);
     return true;
 }
 
-void accumulateInteriorAvx2() {
-    constexpr GridRegion interior = interiorRegion;
-    // A row's forward springs reach into the row below it.
-    fillPositionPlanes(0);
-    fillPositionPlanes(1);
-    evaluateForwardRow(0, forwardRows[0]);
-    for (int r = interior.firstRow; r <= interior.lastRow; ++r) {
-        const ForwardSprings& above = forwardRows[(r - 1) & 1];
-        ForwardSprings& own = forwardRows[r & 1];
-        fillPositionPlanes(r + 1);
-        // The forward springs are worked out a chunk of eight ahead of the
-        // group that needs them (its nodes and the one after), so that their
-        // divisions and roots overlap the stores of the group before.
-        evaluateForwardChunk(r, 0, own);
-        for (int c = interior.firstColumn; c <= interior.lastColumn; c += lanes) {
-            const int count = interior.lastColumn - c + 1 < lanes ? interior.lastColumn - c + 1 : lanes;
-            if (c - 1 + lanes < gridSize) evaluateForwardChunk(r, c - 1 + lanes, own);
-            prefetchNextGroup(r, c);
-            // A whole group is worked out with its size known to the compiler.
-            const bool done = count == lanes ? evaluateInteriorGroup(r, c, lanes, above, own)
-                                             : evaluateInteriorGroup(r, c, count, above, own);
-            if (!done) evaluateGroup<interior>({r, c}, count);
+// Where the slots of a region's nodes lie in their row's buffer, from the
+// node's length of slot 0.
+constexpr InputRows rowBufferInputs(const GridRegion& region) {
+    const SlotMap map = slotMapOf(region);
+    constexpr int directions = offsetof(SlotRows, direction) / sizeof(float);
+    InputRows rows;
+    for (int k = 0; k < maxSlots; ++k) {
+        const int slot = map.interior[k < map.count ? k : 0];
+        rows.length[k] = slot * bufferColumns;
+        for (int axis = 0; axis < 3; ++axis) rows.direction[3 * k + axis] = directions + (3 * slot + axis) * bufferColumns;
+    }
+    return rows;
+}
+
+// The nodes of `region` in row `nodeRow` from column `c`, `count` of them,
+// from their row's buffer; the direct way where a length is not usable.
+template <GridRegion region>
+__attribute__((always_inline)) inline void evaluateRowGroup(int nodeRow, int c, int count, const SlotRows& rows) {
+    constexpr int slotCount = slotsOf(region).count;
+    const float* base = &rows.length[0][0] + bufferMargin + c;
+    if (!storeGroupFromRows<slotCount, true, rowBufferInputs(region)>({nodeRow, c}, count, base)) {
+        evaluateGroup<region>({nodeRow, c}, count);
+    }
+}
+
+// Every group of row `nodeRow` of `region`, a row one of its rows.
+template <GridRegion region>
+void evaluateRow(int nodeRow, const SlotRows& rows) {
+    for (int c = region.firstColumn; c <= region.lastColumn; c += lanes) {
+        const int count = region.lastColumn - c + 1 < lanes ? region.lastColumn - c + 1 : lanes;
+        evaluateRowGroup<region>(nodeRow, c, count, rows);
+    }
+}
+
+// The nodes of columns 0 and gridLast, whose groups run down the column:
+// their slots, taken from each row's buffer while it is there, with the
+// rows side by side. Room for the lanes of a column's last group.
+constexpr int edgeSlots = 5;
+constexpr int columnRows = gridSize + lanes;
+
+struct ColumnSlots {
+    alignas(32) float length[edgeSlots][columnRows];
+    alignas(32) float direction[edgeSlots][3][columnRows];
+};
+ColumnSlots columnSlots[2];  // column 0, column gridLast
+
+template <GridRegion region>
+__attribute__((always_inline)) inline void copyColumnNodeSlots(int nodeRow, const SlotRows& rows, ColumnSlots& out) {
+    static constexpr SlotMap map = slotMapOf(region);
+    static_assert(map.count == edgeSlots);
+    const int at = bufferMargin + region.firstColumn;
+    for (int k = 0; k < edgeSlots; ++k) {
+        out.length[k][nodeRow] = rows.length[map.interior[k]][at];
+        for (int axis = 0; axis < 3; ++axis) out.direction[k][axis][nodeRow] = rows.direction[map.interior[k]][axis][at];
+    }
+}
+
+// Where the slots of a column's nodes lie in its ColumnSlots, from the
+// group's first node's length of slot 0.
+constexpr InputRows columnInputs() {
+    constexpr int directions = offsetof(ColumnSlots, direction) / sizeof(float);
+    InputRows rows;
+    for (int k = 0; k < maxSlots; ++k) {
+        const int slot = k < edgeSlots ? k : 0;
+        rows.length[k] = slot * columnRows;
+        for (int axis = 0; axis < 3; ++axis) rows.direction[3 * k + axis] = directions + (3 * slot + axis) * columnRows;
+    }
+    return rows;
+}
+
+template <GridRegion region>
+void evaluateColumn(const ColumnSlots& slots) {
+    static_assert(region.firstColumn == region.lastColumn);
+    for (int r = region.firstRow; r <= region.lastRow; r += lanes) {
+        const int count = region.lastRow - r + 1 < lanes ? region.lastRow - r + 1 : lanes;
+        if (!storeGroupFromRows<edgeSlots, false, columnInputs()>({r, region.firstColumn}, count, &slots.length[0][r])) {
+            evaluateGroup<region>({r, region.firstColumn}, count);
         }
     }
 }
 
-// Every node of `region` in groups of eight along its rows, or down its
-// column where it is one column wide.
-template <GridRegion region>
-void accumulateRegionAvx2() {
-    const auto groupSize = [](int remaining) { return remaining < lanes ? remaining : lanes; };
-    if constexpr (region.firstColumn != region.lastColumn) {
-        for (int r = region.firstRow; r <= region.lastRow; ++r) {
-            for (int c = region.firstColumn; c <= region.lastColumn; c += lanes) {
-                evaluateGroup<region>({r, c}, groupSize(region.lastColumn - c + 1));
+void accumulateBufferedAvx2() {
+    constexpr GridRegion interior = interiorRegion;
+    // A row's forward springs reach into the row below it.
+    fillPositionPlanes(0);
+    fillPositionPlanes(1);
+    evaluateForwardRow<4>(0, slotRows[0], slotRows[1]);
+    evaluateRow<interiorAndEdges[3]>(0, slotRows[0]);
+    for (int r = interior.firstRow; r <= interior.lastRow; ++r) {
+        SlotRows& own = slotRows[r & 1];
+        SlotRows& below = slotRows[(r + 1) & 1];
+        fillPositionPlanes(r + 1);
+        // The forward springs are worked out a chunk of eight ahead of the
+        // group that needs them (its nodes and the one after), so that their
+        // divisions and roots overlap the stores of the group before.
+        evaluateForwardChunk<4>(r, 0, own, below);
+        for (int c = interior.firstColumn; c <= interior.lastColumn; c += lanes) {
+            const int count = interior.lastColumn - c + 1 < lanes ? interior.lastColumn - c + 1 : lanes;
+            if (c - 1 + lanes < gridSize) evaluateForwardChunk<4>(r, c - 1 + lanes, own, below);
+            // A whole group is worked out with its size known to the compiler.
+            if (count == lanes) {
+                evaluateRowGroup<interior>(r, c, lanes, own);
+            } else {
+                evaluateRowGroup<interior>(r, c, count, own);
             }
         }
-    } else {
-        for (int r = region.firstRow; r <= region.lastRow; r += lanes) {
-            evaluateGroup<region>({r, region.firstColumn}, groupSize(region.lastRow - r + 1));
-        }
+        copyColumnNodeSlots<interiorAndEdges[1]>(r, own, columnSlots[0]);
+        copyColumnNodeSlots<interiorAndEdges[2]>(r, own, columnSlots[1]);
     }
+    // The last row's springs along the row: the rest it has from the row above.
+    evaluateForwardRow<1>(gridLast, slotRows[gridLast & 1], slotRows[(gridLast + 1) & 1]);
+    evaluateRow<interiorAndEdges[4]>(gridLast, slotRows[gridLast & 1]);
+    evaluateColumn<interiorAndEdges[1]>(columnSlots[0]);
+    evaluateColumn<interiorAndEdges[2]>(columnSlots[1]);
 }
 
 // Sets the shared counters to what the plain pass over `region` leaves in them.
@@ -433,11 +540,7 @@ void leaveCountersAfter(const GridRegion& region) {
 }  // namespace
 
 void accumulateInteriorAndEdgesAvx2() {
-    accumulateInteriorAvx2();  // fills the position planes as it goes
-    accumulateRegionAvx2<interiorAndEdges[1]>();
-    accumulateRegionAvx2<interiorAndEdges[2]>();
-    accumulateRegionAvx2<interiorAndEdges[3]>();
-    accumulateRegionAvx2<interiorAndEdges[4]>();
+    accumulateBufferedAvx2();
     leaveCountersAfter(interiorAndEdges[4]);
 }
 

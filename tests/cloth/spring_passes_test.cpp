@@ -116,6 +116,11 @@ TEST_F(SpringPassBuilds, SignedZeros) {
     clothGrid[lastInterior][gridLast].position = {0.0f, -0.0f, -9.3f};
     clothGrid[0][middle].position = {-0.0f, 0.0f, 1.0f};
     clothGrid[1][middle].position = {0.0f, -0.0f, 1.5f};
+    // Along the last row, and down column 0 (their springs seen from both ends).
+    clothGrid[gridLast][middle].position = {0.5f, -0.0f, -9.0f};
+    clothGrid[gridLast][middle + 1].position = {0.5f, 0.0f, -9.2f};
+    clothGrid[middle][0].position = {-0.0f, 0.25f, -8.5f};
+    clothGrid[middle + 1][0].position = {0.0f, 0.25f, -8.7f};
     expectBothBuildsAgree("signed zeros");
 }
 

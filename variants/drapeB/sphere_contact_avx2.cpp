@@ -46,7 +46,7 @@ void stepGroupInto(ClothNode* next, NodeGroup& group) {
 }  // namespace
 
 void integrateNodesAvx2() {
-    forEachNodeGroup(stepGroupInto);
+    forEachNodeGroup([](ClothNode* next, NodeGroup& group) { stepGroupInto(next, group); });
 }
 
 #pragma GCC pop_options
