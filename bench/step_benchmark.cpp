@@ -6,7 +6,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "bench/cache_eviction.h"
 #include "bench/fallen_sheet.h"
@@ -39,6 +41,45 @@ static void coldTimeStep(benchmark::State& state) {
     }
 }
 BENCHMARK(coldTimeStep)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(300);
+
+// coldTimeStep with the step's phases timed one after another, to see
+// where the cold step's time goes: the counters are the medians, in
+// microseconds, of the spring phase, of phases 2 and 3 (the integration),
+// and of phases 4 and 5 (the copy-back).
+static void coldTimeStepPhases(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    auto micros = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
+    auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    };
+    layFallenSheet();
+    CacheEviction eviction;
+    std::vector<double> springs, integration, copyBack;
+    for (auto _ : state) {
+        eviction.evict();
+        const auto start = Clock::now();
+        accumulateSpringForces();
+        benchmark::ClobberMemory();
+        const auto springsDone = Clock::now();
+        savePinnedNodes();
+        integrateNodes();
+        benchmark::ClobberMemory();
+        const auto integrated = Clock::now();
+        copyBackNextGrid();
+        restorePinnedNodes();
+        benchmark::ClobberMemory();
+        const auto end = Clock::now();
+        springs.push_back(micros(springsDone - start));
+        integration.push_back(micros(integrated - springsDone));
+        copyBack.push_back(micros(end - integrated));
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    state.counters["springs_us"] = median(springs);
+    state.counters["integrate_us"] = median(integration);
+    state.counters["copy_back_us"] = median(copyBack);
+}
+BENCHMARK(coldTimeStepPhases)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(300);
 
 // The step's phases one at a time, to see where a step's time goes.
 static void springForcesPhase(benchmark::State& state) {
