@@ -107,8 +107,7 @@ int capture(const CaptureOptions& options, const std::vector<KeyEvent>& keyEvent
         }
         // Nothing in a capture ends the loop: the key script refuses Escape
         // and F1, and an interruption is caught below.
-        while (runLoopPass(loop) == LoopPass::tookMessage) {
-        }
+        runPassesForOneFrame(loop);
         if (frame == written[nextWritten]) {
             readOffscreenPicture(session.gl, picture.data());
             bool ok = true;

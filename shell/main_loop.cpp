@@ -70,6 +70,12 @@ LoopPass runLoopPass(MainLoop& loop) {
     return LoopPass::foundQueueEmpty;
 }
 
+LoopPass runPassesForOneFrame(MainLoop& loop) {
+    LoopPass pass = LoopPass::tookMessage;
+    while (pass == LoopPass::tookMessage) pass = runLoopPass(loop);
+    return pass;
+}
+
 int runMainLoop() {
     MainLoop loop;
     while (runLoopPass(loop) != LoopPass::ended) {

@@ -36,6 +36,10 @@ bool startProgram(int& exitStatus);
 // ends the program at once. Needs the render window built.
 LoopPass runLoopPass(MainLoop& loop);
 
+// Passes until one finds the queue empty, which drew the frame, or the
+// program ends: one turn of a host that gives the program a turn a frame.
+LoopPass runPassesForOneFrame(MainLoop& loop);
+
 // Runs passes back to back until the program ends. Returns the exit status.
 int runMainLoop();
 
