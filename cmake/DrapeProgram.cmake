@@ -15,7 +15,8 @@
 #   NAME_cloth  the simulation (no GL, no window system)
 #   NAME_scene  the drawing and initScene (GL and GLU, no window system)
 #   NAME_shell  entry, main loop, keys and render window, over the platform API
-# and the executable NAME, which adds the entry point and the SDL2 platform layer.
+# and the executable NAME, which adds the entry point and the SDL2 platform
+# layer, or in the web build the browser's (NAME.js and NAME.wasm in the site).
 function(drape_add_program name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "PARAMETERS;PHASE2;PHASE3;PHASE3_AVX2;FRAME;KEYS" "CLOTH")
   foreach(required PARAMETERS PHASE2 PHASE3 FRAME KEYS)
@@ -47,13 +48,34 @@ function(drape_add_program name)
   endif()
 
   add_library(${name}_scene STATIC ${arg_FRAME})
-  target_link_libraries(${name}_scene PRIVATE drape_render_shared PUBLIC ${name}_cloth OpenGL::GL PkgConfig::GLU)
+  target_link_libraries(${name}_scene PRIVATE drape_render_shared PUBLIC ${name}_cloth ${DRAPE_GL})
 
   add_library(${name}_shell STATIC ${arg_KEYS})
   target_link_libraries(${name}_shell PRIVATE drape_shell_shared PUBLIC ${name}_scene drape_platform_api)
 
   add_executable(${name})
-  target_link_libraries(${name} PRIVATE drape_shell_main ${name}_shell drape_platform_sdl)
-  # Every program lands at the top of the build tree: build/release/drapeB.
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+  if(DRAPE_WEB)
+    drape_link_for_the_browser(${name})
+  else()
+    target_link_libraries(${name} PRIVATE drape_shell_main ${name}_shell drape_platform_sdl)
+    # Every program lands at the top of the build tree: build/release/drapeB.
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+  endif()
+endfunction()
+
+# The program as the browser runs it: NAME.js and NAME.wasm in the site
+# folder, loaded by NAME.html (web/). Asyncify lets a message box and the
+# switch to fullscreen wait for the page without blocking it.
+function(drape_link_for_the_browser name)
+  target_link_libraries(${name} PRIVATE drape_shell_browser_main ${name}_shell drape_platform_web)
+  target_link_options(${name} PRIVATE
+    -sENVIRONMENT=web
+    -sASYNCIFY
+    -sASYNCIFY_STACK_SIZE=16384
+    -sMIN_WEBGL_VERSION=1
+    -sMAX_WEBGL_VERSION=1
+    -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString)
+  set_target_properties(${name} PROPERTIES
+    SUFFIX .js
+    RUNTIME_OUTPUT_DIRECTORY ${DRAPE_WEB_SITE_DIR})
 endfunction()

@@ -1,0 +1,4 @@
+#pragma once
+// placeholder until the GL layer lands
+bool webGlContextMadeCurrent();
+void webGlContextGoing();
