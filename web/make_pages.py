@@ -7,8 +7,9 @@ source of what each program shows and what its keys do:
       its one line; SITE_DIR/PROGRAM.html: a page per program, with the
       screen its windows appear on and its own keys.
 
-The programs' scripts (PROGRAM.js, PROGRAM.wasm), drape-page.js, drape.css
-and the pictures are put beside them by the build.
+The programs' scripts (PROGRAM.js, PROGRAM.wasm), drape-page.js, drape.css,
+the pictures and the icons (the menu icons, icons/PROGRAM.png) are put
+beside them by the build.
 """
 
 import html
@@ -28,11 +29,12 @@ window, as F1 would. Escape, or the window's close button, ends the \
 program."""
 
 
-def page(title, body):
+def page(title, icon, body):
     return ("<!doctype html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
             "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-            "<title>%s</title>\n<link rel=\"stylesheet\" href=\"drape.css\">\n</head>\n"
-            "<body>\n%s</body>\n</html>\n" % (html.escape(title), body))
+            "<title>%s</title>\n<link rel=\"icon\" href=\"icons/%s.png\">\n"
+            "<link rel=\"stylesheet\" href=\"drape.css\">\n</head>\n"
+            "<body>\n%s</body>\n</html>\n" % (html.escape(title), icon, body))
 
 
 def index_page(data):
@@ -48,7 +50,7 @@ def index_page(data):
             "step a frame, drawn as you watch. Pick one; it runs in this page.</p></header>\n"
             "<main>\n<ul class=\"programs\">\n%s\n</ul>\n<p>%s</p>\n</main>\n"
             % ("\n".join(items), html.escape(BROWSER_START)))
-    return page("drape: cloth in your browser", body)
+    return page("drape: cloth in your browser", next(iter(data["program"])), body)
 
 
 def key_table(data, name):
@@ -83,7 +85,7 @@ def program_page(data, name):
             % {"name": name, "shows": html.escape(program_docs.first_upper(program["shows"])),
                "keys": key_table(data, name), "start": html.escape(BROWSER_START),
                "quoted": "'%s'" % name})
-    return page("%s · drape" % name, body)
+    return page("%s · drape" % name, name, body)
 
 
 def main():
