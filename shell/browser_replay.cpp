@@ -22,7 +22,8 @@ struct Replay {
     std::size_t nextKeyEvent = 0;
     long lastFrame = 0;  // 0: no end
 
-    // The GL calls of the first frames, when asked for.
+    // The GL calls from the first window's creation to the end of frame
+    // tracedFrames, when asked for.
     long tracedFrames = 0;
     std::string trace;
     bool tracing = false;
@@ -35,10 +36,6 @@ Replay replay;
 }  // namespace
 
 void queueReplayedKeys(long frame) {
-    if (replay.tracedFrames > 0 && frame == 1) {
-        startGlCallTrace(replay.trace);
-        replay.tracing = true;
-    }
     if (replay.tracing && frame == replay.tracedFrames + 1) {
         stopGlCallTrace();
         replay.tracing = false;
@@ -80,8 +77,15 @@ EMSCRIPTEN_KEEPALIVE const char* drapeReplayError() { return replay.error.c_str(
 
 EMSCRIPTEN_KEEPALIVE void drapeReplayStopAfter(long frames) { replay.lastFrame = frames; }
 
-// Records the GL calls of frames 1 to `frames`; drapeReplayTrace() gives them.
-EMSCRIPTEN_KEEPALIVE void drapeReplayTraceFrames(long frames) { replay.tracedFrames = frames; }
+// Records the GL calls from now, while the start question is up, to the end
+// of frame `frames`: the window's creation (its viewport and initScene) and
+// the frames. drapeReplayTrace() gives them.
+EMSCRIPTEN_KEEPALIVE void drapeReplayTraceFrames(long frames) {
+    replay.tracedFrames = frames;
+    replay.trace.clear();
+    startGlCallTrace(replay.trace);
+    replay.tracing = true;
+}
 
 EMSCRIPTEN_KEEPALIVE const char* drapeReplayTrace() { return replay.trace.c_str(); }
 
