@@ -133,7 +133,7 @@ bool parseCaptureOptions(const std::vector<std::string>& arguments, CaptureOptio
         const auto option = std::find_if(std::begin(valueOptions), std::end(valueOptions),
                                          [&](const ValueOption& known) { return known.name == argument; });
         if (option == std::end(valueOptions)) {
-            error = "unknown option " + quoted(arguments[i]) + " (see --help)";
+            error = "unknown option " + quoted(arguments[i]);
             return false;
         }
         if (std::find(seen.begin(), seen.end(), option->name) != seen.end()) {
