@@ -113,10 +113,11 @@ def readme_keys(data):
 
 
 REGIONS = {"programs": readme_programs, "keys": readme_keys}
+MADE_FROM = "packaging/programs.toml by packaging/program_docs.py"
 
 
-def begin_marker(region):
-    return "<!-- %s: made from packaging/programs.toml by packaging/program_docs.py -->" % region
+def begin_marker(region, made_from):
+    return "<!-- %s: made from %s -->" % (region, made_from)
 
 
 def end_marker(region):
@@ -127,42 +128,50 @@ def same_words(lines, other_lines):
     return " ".join(lines).split() == " ".join(other_lines).split()
 
 
-def readme_with_regions(readme, data):
-    """The README with every region between its markers made again. A region
-    that already says the same words keeps its own line breaks: what counts
-    is what it says, and a paragraph wrapped by hand stays as it is."""
+def readme_with_regions(readme, regions, made_from):
+    """The README with every region ({name: lines}) between its markers made
+    again. A region that already says the same words keeps its own line
+    breaks: what counts is what it says, and a paragraph wrapped by hand
+    stays as it is."""
     lines = readme.split("\n")
-    for region, make in REGIONS.items():
+    for region, wanted in regions.items():
         try:
-            begin = lines.index(begin_marker(region))
+            begin = lines.index(begin_marker(region, made_from))
             end = lines.index(end_marker(region), begin)
         except ValueError:
             raise SourceError("README has no region %r between the lines\n  %s\n  %s"
-                              % (region, begin_marker(region), end_marker(region)))
-        wanted = make(data)
+                              % (region, begin_marker(region, made_from), end_marker(region)))
         if not same_words(lines[begin + 1:end], wanted):
             lines[begin + 1:end] = wanted
     return "\n".join(lines)
 
 
-def readme_command(args):
-    data = load()
-    path = Path(args.readme)
+def check_or_update_readme(path, regions, made_from, source, update_command, update):
+    """--check: prints how the README differs from what `source` says and
+    returns 1; --update: rewrites the regions."""
+    path = Path(path)
     readme = path.read_text(encoding="utf-8")
-    wanted = readme_with_regions(readme, data)
+    wanted = readme_with_regions(readme, regions, made_from)
     if wanted == readme:
         return 0
-    if args.update:
+    if update:
         path.write_text(wanted, encoding="utf-8")
-        print("%s: tables made again from %s" % (path, SOURCE.name))
+        print("%s: made again from %s" % (path, source))
         return 0
     sys.stdout.writelines(difflib.unified_diff(
         readme.splitlines(keepends=True), wanted.splitlines(keepends=True),
-        str(path), "%s as %s gives it" % (path, SOURCE.name)))
-    print("\n%s does not say what %s says. After changing %s, run:\n"
-          "  python3 packaging/program_docs.py readme README.md --update"
-          % (path, SOURCE.name, SOURCE.name), file=sys.stderr)
+        str(path), "%s as %s gives it" % (path, source)))
+    print("\n%s does not say what %s says. After changing %s, run:\n  %s"
+          % (path, source, source, update_command), file=sys.stderr)
     return 1
+
+
+def readme_command(args):
+    data = load()
+    regions = {region: make(data) for region, make in REGIONS.items()}
+    return check_or_update_readme(args.readme, regions, MADE_FROM, SOURCE.name,
+                                  "python3 packaging/program_docs.py readme README.md --update",
+                                  args.update)
 
 
 # ---- manual pages -----------------------------------------------------------

@@ -151,6 +151,21 @@ class Install(unittest.TestCase):
                 self.assertIn(source["program"][program]["step"], keys)
 
 
+    def test_capture_page_gives_every_option_as_the_readme_does(self):
+        (page, _), = [(path, name) for path, name in self.of_kind(layout.MANUAL)
+                      if name == layout.CAPTURE]
+        text = render_manual(installed(page)).stdout
+        options = re.search(r"(?ms)^OPTIONS$(.*?)^\S", text).group(1)
+        # One line of words: words broken at the line's end joined again.
+        options = " ".join(re.sub("\u2010\n\\s*", "", options).split())
+        readme = (layout.SOURCE_DIR / "README.md").read_text(encoding="utf-8")
+        rows = re.findall(r"(?m)^\| `(-[^`]+)` \| (.+) \|$", readme)
+        self.assertIn("--frames N", [usage for usage, _ in rows], "the README has no option table")
+        for usage, meaning in rows:
+            with self.subTest(option=usage):
+                self.assertIn(" ".join((usage + " " + meaning).split()), options)
+
+
 class Uninstall(unittest.TestCase):
     def test_uninstall_removes_every_installed_file(self):
         self.assertTrue(layout.files_under(ARGS.root), "nothing is installed to remove")

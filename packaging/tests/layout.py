@@ -8,9 +8,12 @@ programs.toml, the one list of what is documented.
 
 import os
 import sys
+from pathlib import Path
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import program_docs  # noqa: E402
+
+SOURCE_DIR = Path(__file__).resolve().parents[2]
 
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
 CAPTURE = "drape-capture"
