@@ -137,7 +137,8 @@ class DrapeSession:
 
     screen: the Xvfb screen, e.g. "640x480x24"; a larger screen has no
     640 x 480 mode, so fullscreen is refused there. with_display=False starts
-    no X server and runs the program with DISPLAY unset. core_fonts=False
+    no X server and runs the program with DISPLAY, WAYLAND_DISPLAY and
+    XDG_RUNTIME_DIR unset. core_fonts=False
     gives the server only its built-in fonts, as on a machine without X core
     fonts, where SDL cannot show a message box.
     """
@@ -153,6 +154,10 @@ class DrapeSession:
         self.env = dict(os.environ)
         self.env.pop("DISPLAY", None)
         self.env.pop("WAYLAND_DISPLAY", None)
+        if not with_display:
+            # No Wayland compositor either: with no runtime directory none
+            # can be reached.
+            self.env.pop("XDG_RUNTIME_DIR", None)
         if with_display:
             check_test_tools()
             self._start_xvfb(screen, [] if core_fonts else ["-fp", "built-ins"])

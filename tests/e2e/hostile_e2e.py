@@ -5,6 +5,7 @@ Usage: hostile_e2e.py --program PATH --close-tool PATH --other-window-tool PATH 
 """
 
 import os
+import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -16,13 +17,19 @@ SCREEN_WITHOUT_FULLSCREEN_MODE = "800x600x24"
 
 
 def no_display(args):
-    """Told on standard error, in plain words, and a failing status."""
+    """One line on standard error, in plain words, saying what is wrong and
+    what to do, and a failing status: the start question that cannot be
+    asked and the window that cannot be built add nothing to it."""
     with DrapeSession(args.program, args.close_tool, with_display=False) as session:
         session.start()
         status = session.wait_exit()
         errors = session.stderr_text()
         check(status == 1, "with no display the program ended with status %d" % status)
-        check("no display could be opened" in errors and "DISPLAY" in errors,
+        lines = errors.splitlines()
+        check(len(lines) == 1, "one fault told in %d lines:\n%s" % (len(lines), errors))
+        name = os.path.basename(args.program)
+        check(re.fullmatch(r"%s: no display could be opened \(.+\); .*set DISPLAY to a running X server.*"
+                           % re.escape(name), lines[0] if lines else "") is not None,
               "no clear message on standard error:\n" + errors)
 
 
