@@ -255,6 +255,9 @@ def desktop_entry(data, name):
         # ~/.local) have their bin directories there.
         "Exec=" + name,
         "Icon=" + name,
+        # The class the program gives its windows: the desktop shows a
+        # running program with this entry's name and icon.
+        "StartupWMClass=" + name,
         "Terminal=false",
         "Categories=Game;Simulation;",
         "Keywords=cloth;physics;simulation;OpenGL;",

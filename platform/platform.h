@@ -40,6 +40,22 @@ enum class MessageBoxAnswer { none, yes, no, ok };
 MessageBoxAnswer platformMessageBox(const char* text, const char* caption,
                                     MessageBoxButtons buttons, MessageBoxIcon icon);
 
+// ---- The program on the desktop ---------------------------------------------
+
+// A picture of width x height pixels, 4 bytes each (red, green, blue,
+// alpha), rows top first.
+struct PlatformIcon {
+    int width;
+    int height;
+    const unsigned char* rgba;
+};
+
+// Names the program to the desktop: every window made after this carries
+// `name` as its class, which a menu entry's StartupWMClass matches, and
+// `icon`, which task bars and window switchers show. The icon's pixels must
+// outlive the program's windows. Called once, first thing.
+void platformSetProgramIdentity(const char* name, const PlatformIcon& icon);
+
 // ---- Window class, display mode, cursor -----------------------------------
 
 // The program's module handle. Called first by every window creation.

@@ -63,6 +63,9 @@ struct SdlPlatformState {
     bool fullscreenModeWanted = false;
     SDL_DisplayMode fullscreenDisplayMode{};
 
+    // The icon every window carries; none until the program names one.
+    PlatformIcon icon{};
+
     // The one window the program has, and whether the user has minimised it.
     SDL_Window* programWindow = nullptr;
     bool programWindowMinimised = false;
@@ -406,6 +409,14 @@ MessageBoxAnswer platformMessageBox(const char* text, const char* caption,
     }
 }
 
+void platformSetProgramIdentity(const char* name, const PlatformIcon& icon) {
+    // SDL takes the window class from these when its video starts, which is
+    // after this. A class the user sets in them stays.
+    setenv("SDL_VIDEO_X11_WMCLASS", name, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", name, 0);
+    sdlPlatform.icon = icon;
+}
+
 PlatformModule platformModuleHandle() { return programModule(); }
 
 bool platformRegisterWindowClass(const char*, PlatformModule module) {
@@ -480,6 +491,17 @@ PlatformWindow platformCreateWindow(const char*, const char* title, PlatformWind
     if (window == nullptr) return nullptr;
     if (style == PlatformWindowStyle::fullscreen && sdlPlatform.fullscreenModeWanted) {
         SDL_SetWindowDisplayMode(window, &sdlPlatform.fullscreenDisplayMode);
+    }
+    const PlatformIcon& icon = sdlPlatform.icon;
+    if (icon.rgba != nullptr) {
+        // SDL copies the pixels; it never writes them.
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<unsigned char*>(icon.rgba), icon.width, icon.height, 32, icon.width * 4,
+            SDL_PIXELFORMAT_RGBA32);
+        if (picture != nullptr) {
+            SDL_SetWindowIcon(window, picture);
+            SDL_FreeSurface(picture);
+        }
     }
     sdlPlatform.programWindow = window;
     // Born hidden, so counted as minimised: showing it then tells the program

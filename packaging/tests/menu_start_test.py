@@ -2,7 +2,9 @@
 """Each installed program started as its menu entry starts it: the entry's
 command line, found in a PATH that has the installed bin directory, in an
 X server of its own. The program asks its start question, draws in a window
-after No, and Escape ends it with status 0.
+after No, and Escape ends it with status 0. The window is known to the
+desktop as the entry's: its class is the entry's StartupWMClass, and it
+carries the installed icon.
 
     menu_start_test.py --root DIR --bindir DIR --datadir DIR --program NAME
 
@@ -18,7 +20,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e"))
 from drape_harness import (START_QUESTION, DrapeSession, HarnessError,  # noqa: E402
-                           check, expect_clean_exit)
+                           check, check_window_icon, expect_clean_exit)
 
 # A screen with no 640 x 480 mode: the answer No must not depend on one.
 SCREEN = "800x600x24"
@@ -44,6 +46,12 @@ def main():
             session.start()
             session.answer_message_box(START_QUESTION, "Escape")
             window = session.main_window()
+            wanted_class = entry["Desktop Entry"]["StartupWMClass"]
+            check(session.window_class(window) == (wanted_class, wanted_class),
+                  "the window's class %s is not the menu entry's StartupWMClass %s"
+                  % (session.window_class(window), wanted_class))
+            check_window_icon(session, window, args.root + args.datadir
+                              + "/icons/hicolor/128x128/apps/%s.png" % args.program)
             session.focus(window)
             session.wait_for_frame()
             session.hold_until_exit("Escape")
