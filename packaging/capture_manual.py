@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""drape-capture's manual page (section 1) and the README's table of its
+"""drape-capture's manual page (section 6, as the programs') and the README's table of its
 options, made from its own --help:
 
-  capture_manual.py man DRAPE_CAPTURE OUT.1.gz --version V --bindir DIR --libexecdir DIR --mandir DIR
+  capture_manual.py man DRAPE_CAPTURE OUT.6.gz --version V --gamesdir DIR --libexecdir DIR --mandir DIR
   capture_manual.py readme DRAPE_CAPTURE README.md --check | --update
 
 The help is the one description of the command's options, key scripts and
@@ -76,7 +76,7 @@ def option_list(lines):
     return out
 
 
-def manual_page(help_text, version, bindir, libexecdir, mandir):
+def manual_page(help_text, version, gamesdir, libexecdir, mandir):
     sections = {"DESCRIPTION": [], "OPTIONS": [], "NOTES": [], "EXIT STATUS": []}
     synopsis = None
     current = "DESCRIPTION"
@@ -100,7 +100,7 @@ def manual_page(help_text, version, bindir, libexecdir, mandir):
     command, _, rest = synopsis.partition(" ")
 
     lines = [
-        ".TH DRAPE\\-CAPTURE 1 \"\" %s \"drape\"" % roff.quoted("drape " + version),
+        ".TH DRAPE\\-CAPTURE 6 \"\" %s \"drape\"" % roff.quoted("drape " + version),
         ".SH NAME",
         "%s \\- %s" % (roff.text(command), roff.text(SUMMARY)),
         ".SH SYNOPSIS",
@@ -109,21 +109,21 @@ def manual_page(help_text, version, bindir, libexecdir, mandir):
     for title, body in sections.items():
         if body:
             lines += [".SH " + title] + (body[1:] if body[0] == ".PP" else body)
-    lines += files_section(command, bindir, libexecdir, mandir)
+    lines += files_section(command, gamesdir, libexecdir, mandir)
     lines += [".SH SEE ALSO"] + [".BR %s (6)%s" % (program, "," if program != PROGRAMS[-1] else "")
                                  for program in PROGRAMS]
     return lines
 
 
-def files_section(command, bindir, libexecdir, mandir):
+def files_section(command, gamesdir, libexecdir, mandir):
     lines = [".SH FILES",
-             ".TP", ".I " + roff.text("%s/%s" % (bindir, command)),
+             ".TP", ".I " + roff.text("%s/%s" % (gamesdir, command)),
              roff.line("the command, a link to %s/drape/%s" % (libexecdir, command))]
     for program in PROGRAMS:
         lines += [".TP", ".I " + roff.text("%s/drape/%s-%s" % (libexecdir, command, program)),
                   roff.line("the capture engine of %s, which the command runs from its own "
                             "directory" % program)]
-    lines += [".TP", ".I " + roff.text("%s/man1/%s.1.gz" % (mandir, command)), "this manual page"]
+    lines += [".TP", ".I " + roff.text("%s/man6/%s.6.gz" % (mandir, command)), "this manual page"]
     return lines
 
 
@@ -139,7 +139,7 @@ def readme_options(help_text):
 
 
 def man_command(args, help_text):
-    roff.write_page(args.output, manual_page(help_text, args.version, args.bindir,
+    roff.write_page(args.output, manual_page(help_text, args.version, args.gamesdir,
                                              args.libexecdir, args.mandir))
     return 0
 
@@ -158,7 +158,7 @@ def main():
     man = commands.add_parser("man")
     man.add_argument("command", help="the built drape-capture")
     man.add_argument("output")
-    for option in ("--version", "--bindir", "--libexecdir", "--mandir"):
+    for option in ("--version", "--gamesdir", "--libexecdir", "--mandir"):
         man.add_argument(option, required=True)
     man.set_defaults(run=man_command)
     readme = commands.add_parser("readme")

@@ -5,9 +5,9 @@ every form a user meets it:
   program_docs.py readme README.md --check | --update
       the README's program table and key table, between their markers;
       --check prints what differs and fails, --update rewrites them
-  program_docs.py man PROGRAM OUT.6.gz --version V --bindir DIR --datadir DIR --mandir DIR
+  program_docs.py man PROGRAM OUT.6.gz --version V --gamesdir DIR --datadir DIR --mandir DIR
       the program's manual page (section 6), with its own keys only
-  program_docs.py desktop PROGRAM OUT.desktop
+  program_docs.py desktop PROGRAM OUT.desktop --gamesdir DIR
       the program's menu entry
 
 One source keeps the README, the manual pages and the menus from ever
@@ -16,6 +16,7 @@ telling a user different things.
 
 import argparse
 import difflib
+import re
 import sys
 import textwrap
 import tomllib
@@ -181,7 +182,7 @@ def bold(name):
     return "\\fB%s\\fR" % roff.text(name)
 
 
-def manual_page(data, name, version, bindir, datadir, mandir):
+def manual_page(data, name, version, gamesdir, datadir, mandir):
     program = data["program"][name]
     text = data["text"]
     column = program["keys"]
@@ -218,7 +219,7 @@ def manual_page(data, name, version, bindir, datadir, mandir):
     icons = "%s/icons/hicolor/*/apps/%s.png" % (datadir, name)
     lines += [
         ".SH FILES",
-        ".TP", ".I " + roff.text("%s/%s" % (bindir, name)), "the program",
+        ".TP", ".I " + roff.text("%s/%s" % (gamesdir, name)), "the program",
         ".TP", ".I " + roff.text("%s/applications/%s.desktop" % (datadir, name)),
         "its menu entry",
         ".TP", ".I " + roff.text(icons), "its icon, in several sizes",
@@ -226,7 +227,7 @@ def manual_page(data, name, version, bindir, datadir, mandir):
         ".SH SEE ALSO",
     ]
     lines += [".BR %s (6)," % roff.text(other) for other in others]
-    lines.append(".BR drape\\-capture (1)")
+    lines.append(".BR drape\\-capture (6)")
     return lines
 
 
@@ -234,7 +235,7 @@ def man_command(args):
     data = load()
     if args.program not in data["program"]:
         raise SourceError("%s is not a program of %s" % (args.program, SOURCE.name))
-    roff.write_page(args.output, manual_page(data, args.program, args.version, args.bindir,
+    roff.write_page(args.output, manual_page(data, args.program, args.version, args.gamesdir,
                                              args.datadir, args.mandir))
     return 0
 
@@ -242,7 +243,17 @@ def man_command(args):
 # ---- menu entries -------------------------------------------------------------
 
 
-def desktop_entry(data, name):
+def exec_argument(path):
+    """A path as one argument of a menu entry's Exec key: quoted when it has
+    anything but the plainest characters, with the quoting's own escapes
+    and the key's string escapes on top, as menu entries have them."""
+    if re.fullmatch(r"[A-Za-z0-9/._+-]+", path):
+        return path
+    quoted = '"%s"' % "".join("\\" + c if c in '"`$\\' else c for c in path)
+    return quoted.replace("%", "%%").replace("\\", "\\\\")
+
+
+def desktop_entry(data, name, gamesdir):
     program = data["program"][name]
     return "\n".join([
         "[Desktop Entry]",
@@ -250,10 +261,9 @@ def desktop_entry(data, name):
         "Name=" + name,
         "GenericName=Cloth Simulation",
         "Comment=" + first_upper(program["summary"]),
-        # The command is looked up in PATH, as every installed program's is:
-        # the prefixes whose menus a desktop reads (/usr, /usr/local,
-        # ~/.local) have their bin directories there.
-        "Exec=" + name,
+        # The program's full path: a games directory is in a login shell's
+        # PATH on Debian, but not always in a desktop session's.
+        "Exec=" + exec_argument("%s/%s" % (gamesdir, name)),
         "Icon=" + name,
         # The class the program gives its windows: the desktop shows a
         # running program with this entry's name and icon.
@@ -269,7 +279,8 @@ def desktop_command(args):
     data = load()
     if args.program not in data["program"]:
         raise SourceError("%s is not a program of %s" % (args.program, SOURCE.name))
-    Path(args.output).write_text(desktop_entry(data, args.program), encoding="utf-8")
+    Path(args.output).write_text(desktop_entry(data, args.program, args.gamesdir),
+                                 encoding="utf-8")
     return 0
 
 
@@ -287,13 +298,14 @@ def main():
     man = commands.add_parser("man")
     man.add_argument("program")
     man.add_argument("output")
-    for option in ("--version", "--bindir", "--datadir", "--mandir"):
+    for option in ("--version", "--gamesdir", "--datadir", "--mandir"):
         man.add_argument(option, required=True)
     man.set_defaults(run=man_command)
 
     desktop = commands.add_parser("desktop")
     desktop.add_argument("program")
     desktop.add_argument("output")
+    desktop.add_argument("--gamesdir", required=True)
     desktop.set_defaults(run=desktop_command)
 
     args = parser.parse_args()
