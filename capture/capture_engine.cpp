@@ -3,9 +3,11 @@
 // _shell libraries). drape-capture picks the engine by the program's name;
 // the four cannot share a process, since their globals have the same names.
 //
-// The run is the program's main loop with the window taken out: for each
-// frame, the key script's presses and releases, the frame, the picture if
-// this frame is written, then the held keys' actions.
+// The run is the program's own loop pass with the window taken out: for each
+// frame, the key script's presses and releases go to the queue as key
+// messages, and passes run until one finds the queue empty, which draws the
+// frame and applies the held keys' actions; then the picture, if this frame
+// is written, is read back from the buffer the frame was drawn into.
 
 #include <cstdio>
 #include <string>
@@ -21,11 +23,10 @@
 #include "capture/progress_meter.h"
 #include "cloth/random.h"
 #include "render/camera.h"
-#include "render/render_frame.h"
 #include "render/scene_setup.h"
 #include "render/shapes.h"
-#include "shell/control_state.h"
-#include "shell/key_actions.h"
+#include "platform/capture_platform.h"
+#include "shell/main_loop.h"
 #include "shell/viewport.h"
 
 namespace {
@@ -98,9 +99,15 @@ int capture(const CaptureOptions& options, const std::vector<KeyEvent>& keyEvent
     ProgressMeter progress(std::string("drape-capture ") + programName, options.frames);
     std::size_t nextEvent = 0;
     std::size_t nextWritten = 0;
+    MainLoop loop;
     for (int frame = 1; frame <= options.frames; ++frame) {
-        applyKeyEvents(keyEvents, nextEvent, frame, keyDown);
-        renderFrame();
+        for (const KeyEvent& event : takeKeyEvents(keyEvents, nextEvent, frame)) {
+            captureQueueMessage({nullptr, event.down ? messageKeyDown : messageKeyUp,
+                                 static_cast<std::uintptr_t>(event.virtualKey), 0});
+        }
+        // Nothing in a capture ends the loop: the key script refuses Escape
+        // and F1, and an interruption is caught below.
+        runPassesForOneFrame(loop);
         if (frame == written[nextWritten]) {
             readOffscreenPicture(session.gl, picture.data());
             bool ok = true;
@@ -122,8 +129,6 @@ int capture(const CaptureOptions& options, const std::vector<KeyEvent>& keyEvent
             }
             ++nextWritten;
         }
-        // F1 is refused by the key script, so the keys cannot ask for a new window.
-        applyKeyActions();
         progress.frameDone(frame);
         if (const int signalNumber = interruptionSignal(); signalNumber != 0) {
             progress.finish();

@@ -205,9 +205,9 @@ bool readKeyScript(const std::string& path, std::vector<KeyEvent>& events, std::
     return parseKeyScript(text, path, events, error);
 }
 
-void applyKeyEvents(const std::vector<KeyEvent>& events, std::size_t& next, int frame, bool* keyFlags) {
-    while (next < events.size() && events[next].frame <= frame) {
-        if (events[next].frame == frame) keyFlags[events[next].virtualKey] = events[next].down;
-        ++next;
-    }
+std::span<const KeyEvent> takeKeyEvents(const std::vector<KeyEvent>& events, std::size_t& next, int frame) {
+    while (next < events.size() && events[next].frame < frame) ++next;
+    const std::size_t first = next;
+    while (next < events.size() && events[next].frame == frame) ++next;
+    return std::span<const KeyEvent>(events).subspan(first, next - first);
 }

@@ -12,6 +12,7 @@
 // key table, in any case. F1 and Escape are refused: a capture has no window
 // to switch and ends after --frames.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +33,6 @@ bool readKeyScript(const std::string& path, std::vector<KeyEvent>& events, std::
 bool parseKeyScript(std::string_view text, std::string_view fileName, std::vector<KeyEvent>& events,
                     std::string& error);
 
-// Applies, in order, the events of `frame` to the key flags (256, indexed by
-// virtual-key code), starting at events[next]; leaves `next` at the first
-// event of a later frame.
-void applyKeyEvents(const std::vector<KeyEvent>& events, std::size_t& next, int frame, bool* keyFlags);
+// The events of `frame`, in the order they apply, from events[next] on;
+// leaves `next` at the first event of a later frame.
+std::span<const KeyEvent> takeKeyEvents(const std::vector<KeyEvent>& events, std::size_t& next, int frame);

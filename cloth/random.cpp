@@ -3,7 +3,21 @@
 #include <cstdlib>
 #include <ctime>
 
+#if defined(__EMSCRIPTEN__)
+#include "cloth/gnu_rand.h"
+#endif
+
 namespace {
+
+// The browser's C library has a generator of its own; there drapeD draws
+// from the desktop's, so that a seed gives the same pushes on both.
+#if defined(__EMSCRIPTEN__)
+void seedGenerator(unsigned seed) { gnuSrand(seed); }
+int nextRandom() { return gnuRand(); }
+#else
+void seedGenerator(unsigned seed) { std::srand(seed); }
+int nextRandom() { return std::rand(); }
+#endif
 
 bool randomSeedFixed = false;
 unsigned fixedRandomSeed = 0;
@@ -11,7 +25,7 @@ unsigned fixedRandomSeed = 0;
 }  // namespace
 
 void seedRandom() {
-    std::srand(randomSeedFixed ? fixedRandomSeed : static_cast<unsigned>(std::time(nullptr)));
+    seedGenerator(randomSeedFixed ? fixedRandomSeed : static_cast<unsigned>(std::time(nullptr)));
 }
 
 void fixRandomSeed(unsigned seed) {
@@ -20,5 +34,5 @@ void fixRandomSeed(unsigned seed) {
 }
 
 int randomBelow(int n) {
-    return std::rand() % n;
+    return nextRandom() % n;
 }

@@ -31,6 +31,16 @@ unsigned int cacheNewShape(ShapeKind kind, const double* sizes, int count) {
     return list;
 }
 
+// Deletes the kind's newest entry, its parameters and its list (in the
+// current context, which recorded it).
+void forgetNewestShape(ShapeCacheEntry*& head) {
+    ShapeCacheEntry* entry = head;
+    head = entry->next;
+    glDeleteLists(entry->listName, 1);
+    delete[] entry->parameters;
+    delete entry;
+}
+
 // Corner numbering: bit 2 picks x1 over x0; corners 0..3 and 4..7 run
 // (y0 z0), (y0 z1), (y1 z1), (y1 z0).
 constexpr int boxFaceCorners[6][4] = {
@@ -98,19 +108,27 @@ void solidSphere(double radius) {
     const double sizes[1] = {radius};
     if (replayShape(ShapeKind::solidSphere, sizes, 1)) return;
 
-    // Without a quadric there is nothing to draw or record; the next call
-    // tries again rather than caching an empty list.
-    GLUquadric* quadric = gluNewQuadric();
-    if (quadric == nullptr) return;
-    gluQuadricDrawStyle(quadric, GLU_FILL);
-    gluQuadricNormals(quadric, GLU_SMOOTH);
-
     const unsigned int list = cacheNewShape(ShapeKind::solidSphere, sizes, 1);
     if (list != 0) glNewList(list, GL_COMPILE_AND_EXECUTE);
-    gluSphere(quadric, radius, 16, 16);
+    // All of the sphere's calls, the quadric's too, go between glNewList and
+    // glEndList, in the order the GL call tests hold every GL layer to.
+    GLUquadric* quadric = gluNewQuadric();
+    if (quadric != nullptr) {
+        gluQuadricDrawStyle(quadric, GLU_FILL);
+        gluQuadricNormals(quadric, GLU_SMOOTH);
+        gluSphere(quadric, radius, 16, 16);
+    }
     if (list != 0) glEndList();
-    // The list holds the geometry itself; the quadric is not needed again.
-    gluDeleteQuadric(quadric);
+
+    if (quadric != nullptr) {
+        // The list holds the geometry itself; the quadric is not needed again.
+        gluDeleteQuadric(quadric);
+    } else if (list != 0) {
+        // Without a quadric nothing was drawn, and the list is empty: rather
+        // than replay that for good, the entry goes, and the next call tries
+        // again.
+        forgetNewestShape(cacheHead(ShapeKind::solidSphere));
+    }
 }
 
 void solidBox(double width, double height, double depth) {
@@ -125,12 +143,6 @@ void solidBox(double width, double height, double depth) {
 
 void forgetShapeCache() {
     for (ShapeCacheEntry*& head : shapeCache) {
-        while (head != nullptr) {
-            ShapeCacheEntry* entry = head;
-            head = entry->next;
-            glDeleteLists(entry->listName, 1);
-            delete[] entry->parameters;
-            delete entry;
-        }
+        while (head != nullptr) forgetNewestShape(head);
     }
 }

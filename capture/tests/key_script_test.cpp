@@ -122,7 +122,7 @@ TEST(KeyScript, ATapHoldsTheKeyForExactlyOnePass) {
     std::string heldB;
     std::string heldW;
     for (int frame = 1; frame <= 8; ++frame) {
-        applyKeyEvents(events, next, frame, keys);
+        for (const KeyEvent& event : takeKeyEvents(events, next, frame)) keys[event.virtualKey] = event.down;
         heldB += keys['B'] ? 'B' : '.';
         heldW += keys['W'] ? 'W' : '.';
     }

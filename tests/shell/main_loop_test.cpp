@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "shell/main_loop.h"
 #include "tests/shell/shell_test_state.h"
@@ -201,6 +202,88 @@ TEST_F(MainLoopTest, AWindowThatCannotBeRebuiltEndsTheProgramAsAFailure) {
     EXPECT_EQ(countCalls("destroyWindow"), 1);
     EXPECT_FALSE(fakeClassRegistered);
     EXPECT_EQ(fakeMessageScript.size(), 1u);
+}
+
+// The browser and drape-capture run passes until one finds the queue empty;
+// each pass must say what it did, and the loop's own state must carry the
+// end over to the pass that releases the window.
+TEST_F(MainLoopTest, EachPassSaysWhatItDid) {
+    const PlatformMessage quitWithSeven = {nullptr, messageQuit, 7, 0};
+    struct Case {
+        std::string what;
+        Script script;
+        std::vector<LoopPass> passes;
+        int exitStatus;
+        int frames;
+    };
+    const Case cases[] = {
+        {"a key message, then an empty queue", {fakeKeyDownMessage('I'), emptyQueue},
+         {LoopPass::tookMessage, LoopPass::foundQueueEmpty}, 0, 1},
+        {"Escape held: the empty pass draws nothing, the next one ends",
+         {fakeKeyDownMessage(virtualKeyEscape), emptyQueue},
+         {LoopPass::tookMessage, LoopPass::foundQueueEmpty, LoopPass::ended}, 0, 0},
+        {"a quit message with its parameter", {emptyQueue, quitWithSeven},
+         {LoopPass::foundQueueEmpty, LoopPass::tookMessage, LoopPass::ended}, 7, 1},
+        {"minimised: the empty pass still applies keys, without a frame",
+         {activation(true), emptyQueue}, {LoopPass::tookMessage, LoopPass::foundQueueEmpty}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetShellState();
+        fakeMessageBoxAnswers = {MessageBoxAnswer::no};
+        int status = -1;
+        ASSERT_TRUE(startProgram(status));
+        fakeMessageScript = c.script;
+
+        MainLoop loop;
+        std::vector<LoopPass> passes;
+        while (passes.size() < c.passes.size()) {
+            passes.push_back(runLoopPass(loop));
+            if (passes.back() == LoopPass::ended) break;
+        }
+        EXPECT_EQ(passes, c.passes);
+        EXPECT_EQ(renderFrameCalls, c.frames);
+        if (passes.back() == LoopPass::ended) {
+            EXPECT_EQ(loop.exitStatus, c.exitStatus);
+            EXPECT_EQ(fakeLiveWindows, 0);
+        }
+    }
+}
+
+TEST_F(MainLoopTest, APassThatCannotRebuildTheWindowEndsWithItsStatus) {
+    int status = -1;
+    ASSERT_TRUE(startProgram(status));
+    fakeFail(FakeStep::createWindow);
+    fakeMessageScript = {fakeKeyDownMessage(virtualKeyF1), emptyQueue};
+
+    MainLoop loop;
+    EXPECT_EQ(runLoopPass(loop), LoopPass::tookMessage);
+    EXPECT_EQ(runLoopPass(loop), LoopPass::ended);
+    EXPECT_EQ(loop.exitStatus, exitStatusWindowFailed);
+    EXPECT_EQ(fakeLiveWindows, 0);
+}
+
+TEST_F(MainLoopTest, AStartThatEndsTellsItsStatus) {
+    struct Case {
+        std::string what;
+        bool endSignalAtQuestion;
+        int exitStatus;
+    };
+    for (const Case& c : {Case{"told to end at the question", true, exitStatusSuccess},
+                          Case{"no window", false, exitStatusWindowFailed}}) {
+        SCOPED_TRACE(c.what);
+        resetShellState();
+        fakeMessageBoxAnswers = {MessageBoxAnswer::no};
+        if (c.endSignalAtQuestion) {
+            fakeEndSignalAtMessageBox = 0;
+        } else {
+            fakeFail(FakeStep::createWindow);
+        }
+        int status = -1;
+        EXPECT_FALSE(startProgram(status));
+        EXPECT_EQ(status, c.exitStatus);
+        EXPECT_EQ(fakeLiveWindows, 0);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,78 @@
+// The platform operations for drape-capture. There is no display: what needs
+// a window fails as it would with no display, though a capture never asks
+// for one (its key script refuses F1, so no render window is ever built);
+// a message box can only be written to standard error.
+
+#include "platform/capture_platform.h"
+
+#include <cstdio>
+#include <deque>
+
+namespace {
+
+struct CapturePlatformState {
+    // The one module; its handle is this tag's address.
+    char moduleTag = 0;
+    std::deque<PlatformMessage> queue;
+};
+
+CapturePlatformState capturePlatform;
+
+}  // namespace
+
+void captureQueueMessage(const PlatformMessage& message) { capturePlatform.queue.push_back(message); }
+
+MessageBoxAnswer platformMessageBox(const char* text, const char* caption, MessageBoxButtons,
+                                    MessageBoxIcon) {
+    std::fprintf(stderr, "%s: %s\n", caption, text);
+    return MessageBoxAnswer::none;
+}
+
+PlatformModule platformModuleHandle() {
+    return reinterpret_cast<PlatformModule>(&capturePlatform.moduleTag);
+}
+
+bool platformRegisterWindowClass(const char*, PlatformModule) { return false; }
+bool platformUnregisterWindowClass(const char*, PlatformModule) { return true; }
+bool platformEnterFullscreenMode(int, int, int) { return false; }
+void platformRestoreDesktopMode() {}
+void platformShowCursor(bool) {}
+
+PlatformWindow platformCreateWindow(const char*, const char*, PlatformWindowStyle, int, int,
+                                    PlatformModule) {
+    return nullptr;
+}
+bool platformDestroyWindow(PlatformWindow) { return true; }
+void platformShowWindow(PlatformWindow) {}
+PlatformDevice platformGetDevice(PlatformWindow) { return nullptr; }
+bool platformReleaseDevice(PlatformWindow, PlatformDevice) { return true; }
+int platformChoosePixelFormat(PlatformDevice, const PixelFormatRequest&) { return 0; }
+bool platformSetPixelFormat(PlatformDevice, int, const PixelFormatRequest&) { return false; }
+PlatformContext platformCreateContext(PlatformDevice) { return nullptr; }
+bool platformMakeCurrent(PlatformDevice, PlatformContext) { return true; }
+bool platformDeleteContext(PlatformContext) { return true; }
+
+// The capture reads each frame back from the buffer it was drawn into.
+void platformSwapBuffers(PlatformDevice) {}
+
+bool platformPeekMessage(PlatformMessage& message) {
+    if (capturePlatform.queue.empty()) return false;
+    message = capturePlatform.queue.front();
+    capturePlatform.queue.pop_front();
+    return true;
+}
+
+void platformPostQuitMessage(int exitCode) {
+    captureQueueMessage({nullptr, messageQuit, static_cast<std::uintptr_t>(exitCode), 0});
+}
+
+bool platformQuitPending() {
+    for (const PlatformMessage& message : capturePlatform.queue) {
+        if (message.id == messageQuit) return true;
+    }
+    return false;
+}
+
+std::intptr_t platformDefaultWindowProc(PlatformWindow, unsigned, std::uintptr_t, std::intptr_t) {
+    return 0;
+}
