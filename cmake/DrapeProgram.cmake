@@ -57,8 +57,9 @@ function(drape_add_program name)
   set(icon ${PROJECT_SOURCE_DIR}/packaging/icons/128x128/${name}.png)
   set(identity ${CMAKE_CURRENT_BINARY_DIR}/${name}_identity.cpp)
   add_custom_command(OUTPUT ${identity}
-    COMMAND drape_embed_icon ${name} ${icon} ${identity}
-    DEPENDS drape_embed_icon ${icon}
+    COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/packaging/embed_icon.py
+      ${name} ${icon} ${identity}
+    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/embed_icon.py ${icon}
     COMMENT "Name and icon of ${name}"
     VERBATIM)
 
