@@ -21,9 +21,10 @@ public:
     GifAnimation& operator=(const GifAnimation&) = delete;
     ~GifAnimation();
 
-    // Writes the header of a width x height animation to `stream`. Every
-    // failure after this names the file as `name`, with the system's reason
-    // when a write failed.
+    // Writes the header of a width x height animation to `stream`, which
+    // must stay open until the animation is closed or destroyed (destroyed
+    // unclosed, it still writes the trailer). Every failure after this names
+    // the file as `name`, with the system's reason when a write failed.
     bool open(std::FILE* stream, const std::string& name, int width, int height, std::string& error);
     // Adds a frame (3 bytes a pixel, rows bottom first as glReadPixels gives
     // them) shown for `delayCentiseconds`.

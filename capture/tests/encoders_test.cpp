@@ -186,16 +186,18 @@ TEST(Encoders, AFailedWriteNamesTheFileAndTheSystemsReason) {
         std::FILE* file = std::fopen(path.c_str(), "wb");
         ASSERT_NE(file, nullptr);
         std::setvbuf(file, nullptr, _IONBF, 0);
-        GifAnimation animation;
-        std::string error;
-        ASSERT_TRUE(animation.open(file, "shots/a.out", width, height, error)) << error;
-        // The disk fills up: the next frame goes to the full device.
-        FullDevice full;
-        ASSERT_NE(full.stream, nullptr);
-        std::fflush(file);
-        ASSERT_NE(dup2(fileno(full.stream), fileno(file)), -1);
-        EXPECT_FALSE(animation.addFrame(picture.rgb.data(), 4, error));
-        EXPECT_EQ(error, expected);
+        {
+            // Gone before the stream is closed: giving up writes the trailer.
+            GifAnimation animation;
+            std::string error;
+            ASSERT_TRUE(animation.open(file, "shots/a.out", width, height, error)) << error;
+            // The disk fills up: the next frame goes to the full device.
+            FullDevice full;
+            ASSERT_NE(full.stream, nullptr);
+            ASSERT_NE(dup2(fileno(full.stream), fileno(file)), -1);
+            EXPECT_FALSE(animation.addFrame(picture.rgb.data(), 4, error));
+            EXPECT_EQ(error, expected);
+        }
         std::fclose(file);
         std::remove(path.c_str());
     }
