@@ -91,7 +91,7 @@ int capture(const CaptureOptions& options, const std::vector<KeyEvent>& keyEvent
     GifAnimation animation;
     if (options.outKind == OutputKind::animation &&
         (!animationFile.open(options.outPath, error) ||
-         !animation.open(animationFile.stream(), options.width, options.height, error))) {
+         !animation.open(animationFile.stream(), options.outPath, options.width, options.height, error))) {
         return report(error, exitFailed);
     }
 
@@ -119,7 +119,8 @@ int capture(const CaptureOptions& options, const std::vector<KeyEvent>& keyEvent
             } else {
                 StagedFile& file = pictures.emplace_back();
                 ok = file.open(paths[nextWritten], error) &&
-                     writePng(file.stream(), picture.data(), options.width, options.height, error) &&
+                     writePng(file.stream(), file.finalPath(), picture.data(), options.width, options.height,
+                              error) &&
                      file.finish(error);
             }
             if (!ok) {

@@ -133,7 +133,7 @@ bool parseCaptureOptions(const std::vector<std::string>& arguments, CaptureOptio
         const auto option = std::find_if(std::begin(valueOptions), std::end(valueOptions),
                                          [&](const ValueOption& known) { return known.name == argument; });
         if (option == std::end(valueOptions)) {
-            error = "unknown option " + quoted(arguments[i]) + " (see --help)";
+            error = "unknown option " + quoted(arguments[i]);
             return false;
         }
         if (std::find(seen.begin(), seen.end(), option->name) != seen.end()) {
@@ -174,18 +174,26 @@ Runs PROGRAM (drapeA, drapeB, drapeC or drapeD) from rest with no window and
 no display, drawing on Mesa's software renderer, and writes pictures or an
 animation of its frames. One frame is one step of the cloth.
 
-  --out PATH           PATH.png: a picture of the last frame, or numbered
-                       pictures PATH-000100.png, ... when several are written;
-                       PATH.gif: an animation of the written frames
-  --frames N           draw N frames from rest (default 300)
-  --every K            also write every K-th frame; pictures default to the
-                       last frame only, animations to every frame
-  --keys FILE          press and release keys at given frames (below)
-  --camera P,Y,X,Y,Z   camera pitch and yaw in degrees (pitch -90..90) and its
-                       offset, as the keys would leave them (default 0,0,0,0,0)
-  --seed S             seed the random generator with S instead of the clock,
-                       so that drapeD's random pushes come out the same
-  --size WxH           picture size in pixels (default 640x480)
+  --out PATH           PATH.png: a PNG of the last frame, or numbered
+                       pictures PATH-000100.png, ... when several frames are
+                       written; PATH.gif: an animated GIF of the written
+                       frames, playing 50 frames a second and resting 1.5 s
+                       on the last before it loops
+  --frames N           draw N frames from rest, 1 to 999999 (default 300);
+                       one frame is one step of the cloth
+  --every K            also write every K-th frame, 1 to 999999; pictures
+                       default to the last frame only, animations to every
+                       frame
+  --keys FILE          press and release keys by frame number (below)
+  --camera P,Y,X,Y,Z   camera pitch (-90 to 90) and yaw in degrees and its
+                       offset, as the keys would leave them (default
+                       0,0,0,0,0, the program's start)
+  --seed S             seed the random generator with S (0 to 4294967295)
+                       instead of the clock, on every reset too, so that
+                       drapeD's random pushes, and with them the capture,
+                       come out the same every time
+  --size WxH           picture size, 16 to 4096 each way (default 640x480);
+                       the projection is the program's for that size
   -h, --help           show this help
 
 A key script has one event a line, FRAME down|up|tap KEY:
@@ -197,10 +205,9 @@ frame only. After each frame the held keys act as in the program. Keys: Page
 Up, Page Down, W, S, Up, Down, Left, Right, A, D, I, K, L, J, O, P, T, H, F,
 G, R, B. Lines starting with # are comments.
 
-Animations play 50 frames a second (K frames of the program per picture at
---every K) and hold the last picture for 1.5 seconds. Output is written under
-a temporary name and renamed when complete, so a failed or interrupted
-capture leaves nothing behind.
+At --every K each picture of an animation stands for K frames of the program.
+Output is written under a temporary name and renamed when complete, so a
+failed or interrupted capture leaves nothing behind.
 
 Exit status: 0 on success, 1 when the capture failed (no GL context, a path
 that cannot be written, a write error), 2 for a bad command line or key

@@ -3,15 +3,12 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <unordered_map>
 
 namespace {
-
-int writeToStream(GifFileType* gif, const GifByteType* bytes, int count) {
-    return static_cast<int>(std::fwrite(bytes, 1, static_cast<std::size_t>(count), static_cast<std::FILE*>(gif->UserData)));
-}
 
 std::string gifProblem(int code) {
     const char* text = GifErrorString(code);
@@ -37,22 +34,38 @@ bool putLoopForever(GifFileType* gif) {
 
 }  // namespace
 
+int GifAnimation::writeToStream(GifFileType* gif, const GifByteType* bytes, int count) {
+    GifAnimation& animation = *static_cast<GifAnimation*>(gif->UserData);
+    const std::size_t written = std::fwrite(bytes, 1, static_cast<std::size_t>(count), animation.stream_);
+    // giflib only learns that the write fell short; the reason is kept here.
+    if (written != static_cast<std::size_t>(count) && animation.writeError_ == 0) animation.writeError_ = errno;
+    return static_cast<int>(written);
+}
+
+std::string GifAnimation::problem(int code) const {
+    if (writeError_ != 0) return "cannot write " + name_ + ": " + std::strerror(writeError_);
+    return gifProblem(code);
+}
+
 GifAnimation::~GifAnimation() {
     if (gif_ != nullptr) EGifCloseFile(gif_, nullptr);
 }
 
-bool GifAnimation::open(std::FILE* stream, int width, int height, std::string& error) {
+bool GifAnimation::open(std::FILE* stream, const std::string& name, int width, int height, std::string& error) {
+    stream_ = stream;
+    name_ = name;
+    writeError_ = 0;
     int code = 0;
-    gif_ = EGifOpen(stream, writeToStream, &code);
+    gif_ = EGifOpen(this, writeToStream, &code);
     if (gif_ == nullptr) {
-        error = gifProblem(code);
+        error = problem(code);
         return false;
     }
     width_ = width;
     height_ = height;
     EGifSetGifVersion(gif_, true);
     if (EGifPutScreenDesc(gif_, width, height, 8, 0, nullptr) != GIF_OK || !putLoopForever(gif_)) {
-        error = gifProblem(gif_->Error);
+        error = problem(gif_->Error);
         return false;
     }
     return true;
@@ -169,7 +182,7 @@ bool GifAnimation::putRegion(int left, int top, int regionWidth, int regionHeigh
     }
     GifFreeMapObject(colourMap);
     if (!written) {
-        error = gifProblem(gif_->Error);
+        error = problem(gif_->Error);
         return false;
     }
     return true;
@@ -180,7 +193,7 @@ bool GifAnimation::close(std::string& error) {
     const int result = EGifCloseFile(gif_, &code);
     gif_ = nullptr;
     if (result != GIF_OK) {
-        error = gifProblem(code);
+        error = problem(code);
         return false;
     }
     return true;

@@ -21,8 +21,11 @@ public:
     GifAnimation& operator=(const GifAnimation&) = delete;
     ~GifAnimation();
 
-    // Writes the header of a width x height animation to `stream`.
-    bool open(std::FILE* stream, int width, int height, std::string& error);
+    // Writes the header of a width x height animation to `stream`, which
+    // must stay open until the animation is closed or destroyed (destroyed
+    // unclosed, it still writes the trailer). Every failure after this names
+    // the file as `name`, with the system's reason when a write failed.
+    bool open(std::FILE* stream, const std::string& name, int width, int height, std::string& error);
     // Adds a frame (3 bytes a pixel, rows bottom first as glReadPixels gives
     // them) shown for `delayCentiseconds`.
     bool addFrame(const unsigned char* rgbBottomUp, int delayCentiseconds, std::string& error);
@@ -32,8 +35,14 @@ public:
 private:
     bool putRegion(int left, int top, int regionWidth, int regionHeight, int delayCentiseconds,
                    std::string& error);
+    static int writeToStream(GifFileType* gif, const unsigned char* bytes, int count);
+    // What went wrong: the failed write, if one did, else giflib's error code.
+    std::string problem(int code) const;
 
     GifFileType* gif_ = nullptr;
+    std::FILE* stream_ = nullptr;
+    std::string name_;
+    int writeError_ = 0;  // errno of the first write that fell short
     int width_ = 0;
     int height_ = 0;
     std::vector<unsigned char> current_;   // top first

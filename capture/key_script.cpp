@@ -70,12 +70,28 @@ struct ScriptLine {
     int order;  // where it came in the file
 };
 
-// One line without its comment; false with `problem` for a bad one.
+bool isKeyName(const std::string& name) {
+    return std::any_of(std::begin(keyNames), std::end(keyNames),
+                       [&](const KeyName& known) { return known.name == name; });
+}
+
+// One line without its comment; false with `problem` naming the part of the
+// line that is wrong.
 bool parseLine(std::string_view line, int order, ScriptLine& parsed, std::string& problem) {
     std::size_t at = 0;
     const std::string_view frameText = nextWord(line, at);
     const std::string_view actionText = nextWord(line, at);
-    const std::string keyText = normalised(line.substr(at));
+    // The key is one word, or two for Page Up and Page Down; whatever
+    // follows it belongs to no event.
+    const std::size_t keyStart = at;
+    std::string_view keyText = nextWord(line, at);
+    std::size_t keyEnd = at;
+    if (const std::string_view second = nextWord(line, at);
+        !second.empty() && isKeyName(normalised(line.substr(keyStart, at - keyStart)))) {
+        keyEnd = at;
+    }
+    keyText = trimmed(line.substr(keyStart, keyEnd - keyStart));
+    const std::string_view rest = trimmed(line.substr(keyEnd));
     if (actionText.empty() || keyText.empty()) {
         problem = "expected 'FRAME down|up|tap KEY', e.g. '100 down B'";
         return false;
@@ -97,23 +113,28 @@ bool parseLine(std::string_view line, int order, ScriptLine& parsed, std::string
         problem = "expected down, up or tap after the frame number, not '" + std::string(actionText) + "'";
         return false;
     }
-    if (keyText == "f1") {
+    const std::string key = normalised(keyText);
+    if (key == "f1") {
         problem = "F1 switches the window to fullscreen; a capture has no window, so it cannot be scripted";
         return false;
     }
-    if (keyText == "escape" || keyText == "esc") {
+    if (key == "escape" || key == "esc") {
         problem = "Escape quits the program; a capture ends after --frames instead, so it cannot be scripted";
         return false;
     }
-    const auto key = std::find_if(std::begin(keyNames), std::end(keyNames),
-                                  [&](const KeyName& known) { return known.name == keyText; });
-    if (key == std::end(keyNames)) {
-        problem = "unknown key '" + std::string(trimmed(line.substr(at))) +
-                  "': expected one of " + std::string(keyList);
+    const auto known = std::find_if(std::begin(keyNames), std::end(keyNames),
+                                    [&](const KeyName& name) { return name.name == key; });
+    if (known == std::end(keyNames)) {
+        problem = "unknown key '" + std::string(keyText) + "': expected one of " + std::string(keyList);
+        return false;
+    }
+    if (!rest.empty()) {
+        problem = "unexpected '" + std::string(rest) + "' after the key '" + std::string(keyText) +
+                  "': one event a line, 'FRAME down|up|tap KEY'";
         return false;
     }
     parsed.frame = frame;
-    parsed.virtualKey = key->virtualKey;
+    parsed.virtualKey = known->virtualKey;
     parsed.order = order;
     return true;
 }

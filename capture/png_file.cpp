@@ -2,9 +2,11 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstring>
 
-bool writePng(std::FILE* stream, const unsigned char* rgbBottomUp, int width, int height, std::string& error) {
+bool writePng(std::FILE* stream, const std::string& name, const unsigned char* rgbBottomUp, int width, int height,
+              std::string& error) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -13,9 +15,17 @@ bool writePng(std::FILE* stream, const unsigned char* rgbBottomUp, int width, in
     image.format = PNG_FORMAT_RGB;
     // A negative row stride tells libpng the rows run bottom first.
     const png_int_32 rowStride = -static_cast<png_int_32>(width * 3);
-    if (png_image_write_to_stdio(&image, stream, 0, rgbBottomUp, rowStride, nullptr) == 0) {
-        error = image.message;
+    // Encoded in memory and written here, so that a failed write is told
+    // with the system's reason; libpng's own writer only says "Write Error".
+    std::vector<unsigned char> encoded(PNG_IMAGE_PNG_SIZE_MAX(image));
+    png_alloc_size_t size = encoded.size();
+    if (png_image_write_to_memory(&image, encoded.data(), &size, 0, rgbBottomUp, rowStride, nullptr) == 0) {
+        error = "cannot write " + name + ": " + image.message;
         png_image_free(&image);
+        return false;
+    }
+    if (std::fwrite(encoded.data(), 1, size, stream) != size) {
+        error = "cannot write " + name + ": " + std::strerror(errno);
         return false;
     }
     return true;

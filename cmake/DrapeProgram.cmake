@@ -15,8 +15,19 @@
 #   NAME_cloth  the simulation (no GL, no window system)
 #   NAME_scene  the drawing and initScene (GL and GLU, no window system)
 #   NAME_shell  entry, main loop, keys and render window, over the platform API
-# and the executable NAME, which adds the entry point and the SDL2 platform
-# layer, or in the web build the browser's (NAME.js and NAME.wasm in the site).
+# and the executable NAME, which adds the entry point, its name and icon
+# (made from packaging/icons/128x128/NAME.png) and the SDL2 platform layer;
+# in the web build, the browser's entry and platform instead (NAME.js and
+# NAME.wasm in the site folder; the page names the program there).
+# The GL that the programs' drawing (NAME_scene) is built against: the
+# system's OpenGL and GLU on the desktop; in the web build, the project's own
+# GL 1.1 and GLU over WebGL (platform/webgl/).
+if(DRAPE_WEB)
+  set(DRAPE_SCENE_GL drape_gl_webgl)
+else()
+  set(DRAPE_SCENE_GL OpenGL::GL PkgConfig::GLU)
+endif()
+
 function(drape_add_program name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "PARAMETERS;PHASE2;PHASE3;PHASE3_AVX2;FRAME;KEYS" "CLOTH")
   foreach(required PARAMETERS PHASE2 PHASE3 FRAME KEYS)
@@ -48,19 +59,31 @@ function(drape_add_program name)
   endif()
 
   add_library(${name}_scene STATIC ${arg_FRAME})
-  target_link_libraries(${name}_scene PRIVATE drape_render_shared PUBLIC ${name}_cloth ${DRAPE_GL})
+  target_link_libraries(${name}_scene PRIVATE drape_render_shared PUBLIC ${name}_cloth ${DRAPE_SCENE_GL})
 
   add_library(${name}_shell STATIC ${arg_KEYS})
   target_link_libraries(${name}_shell PRIVATE drape_shell_shared PUBLIC ${name}_scene drape_platform_api)
 
-  add_executable(${name})
   if(DRAPE_WEB)
+    add_executable(${name})
     drape_link_for_the_browser(${name})
-  else()
-    target_link_libraries(${name} PRIVATE drape_shell_main ${name}_shell drape_platform_sdl)
-    # Every program lands at the top of the build tree: build/release/drapeB.
-    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+    return()
   endif()
+
+  # Its name and icon (shell/program_identity.h), from its menu icon.
+  set(icon ${PROJECT_SOURCE_DIR}/packaging/icons/128x128/${name}.png)
+  set(identity ${CMAKE_CURRENT_BINARY_DIR}/${name}_identity.cpp)
+  add_custom_command(OUTPUT ${identity}
+    COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/packaging/embed_icon.py
+      ${name} ${icon} ${identity}
+    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/embed_icon.py ${icon}
+    COMMENT "Name and icon of ${name}"
+    VERBATIM)
+
+  add_executable(${name} ${identity})
+  target_link_libraries(${name} PRIVATE drape_shell_main ${name}_shell drape_platform_sdl)
+  # Every program lands at the top of the build tree: build/release/drapeB.
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 endfunction()
 
 # The program as the browser runs it: NAME.js and NAME.wasm in the site

@@ -14,21 +14,31 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 
 # The package's maintainer is whoever builds it: -D DRAPE_PACKAGE_MAINTAINER,
-# or else DEBFULLNAME and DEBEMAIL, as Debian's own tools take them.
+# or else DEBFULLNAME (or NAME) and DEBEMAIL (or EMAIL), as Debian's own tools
+# take them. Without any, the project's own address, in a domain kept for
+# examples, so that it can never be somebody else's by mistake: set DEBEMAIL
+# before building a package to hand on.
 set(DRAPE_PACKAGE_MAINTAINER "" CACHE STRING
   "The Debian package's Maintainer field, Name <address>; empty: from DEBFULLNAME and DEBEMAIL")
+set(maintainer_email "$ENV{DEBEMAIL}")
+if(maintainer_email STREQUAL "")
+  set(maintainer_email "$ENV{EMAIL}")
+endif()
+set(maintainer_name "$ENV{DEBFULLNAME}")
+if(maintainer_name STREQUAL "")
+  set(maintainer_name "$ENV{NAME}")
+endif()
 if(NOT DRAPE_PACKAGE_MAINTAINER STREQUAL "")
   set(maintainer "${DRAPE_PACKAGE_MAINTAINER}")
-elseif("$ENV{DEBEMAIL}" MATCHES "<")
-  set(maintainer "$ENV{DEBEMAIL}")
-elseif(NOT "$ENV{DEBEMAIL}" STREQUAL "")
-  set(maintainer_name "$ENV{DEBFULLNAME}")
+elseif(maintainer_email MATCHES "<")
+  set(maintainer "${maintainer_email}")
+elseif(NOT maintainer_email STREQUAL "")
   if(maintainer_name STREQUAL "")
     set(maintainer_name "drape")
   endif()
-  set(maintainer "${maintainer_name} <$ENV{DEBEMAIL}>")
+  set(maintainer "${maintainer_name} <${maintainer_email}>")
 else()
-  set(maintainer "drape developers <drape@localhost>")
+  set(maintainer "drape developers <drape@example.org>")
 endif()
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${maintainer}")
 
@@ -51,9 +61,12 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 #  - libGL, the GLX library through which SDL makes a GL context on X11
 #    (the binaries link only GLVND's libOpenGL for the GL calls);
 #  - Mesa's GL drivers, which libGL loads (the software renderer included);
-#  - EGL, which SDL's offscreen driver loads for drape-capture;
-#  - the X core fonts, with which SDL's X11 message box draws the start
-#    question's text (without them the box cannot be shown).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libgl1-mesa-dri, libegl1, xfonts-base")
+#  - EGL, which SDL's offscreen driver loads for drape-capture.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libgl1-mesa-dri, libegl1")
+# The X core fonts, with which SDL's X11 message box draws the start
+# question's text, are only recommended: the X server that shows the box
+# may be another machine's, and without them the program says on standard
+# error that the box cannot be shown and goes on.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xfonts-base")
 
 include(CPack)

@@ -5,9 +5,9 @@ every form a user meets it:
   program_docs.py readme README.md --check | --update
       the README's program table and key table, between their markers;
       --check prints what differs and fails, --update rewrites them
-  program_docs.py man PROGRAM OUT.6.gz --version V --bindir DIR --datadir DIR --mandir DIR
+  program_docs.py man PROGRAM OUT.6.gz --version V --gamesdir DIR --datadir DIR --mandir DIR
       the program's manual page (section 6), with its own keys only
-  program_docs.py desktop PROGRAM OUT.desktop
+  program_docs.py desktop PROGRAM OUT.desktop --gamesdir DIR
       the program's menu entry
 
 One source keeps the README, the manual pages and the menus from ever
@@ -16,6 +16,7 @@ telling a user different things.
 
 import argparse
 import difflib
+import re
 import sys
 import textwrap
 import tomllib
@@ -113,10 +114,11 @@ def readme_keys(data):
 
 
 REGIONS = {"programs": readme_programs, "keys": readme_keys}
+MADE_FROM = "packaging/programs.toml by packaging/program_docs.py"
 
 
-def begin_marker(region):
-    return "<!-- %s: made from packaging/programs.toml by packaging/program_docs.py -->" % region
+def begin_marker(region, made_from):
+    return "<!-- %s: made from %s -->" % (region, made_from)
 
 
 def end_marker(region):
@@ -127,42 +129,50 @@ def same_words(lines, other_lines):
     return " ".join(lines).split() == " ".join(other_lines).split()
 
 
-def readme_with_regions(readme, data):
-    """The README with every region between its markers made again. A region
-    that already says the same words keeps its own line breaks: what counts
-    is what it says, and a paragraph wrapped by hand stays as it is."""
+def readme_with_regions(readme, regions, made_from):
+    """The README with every region ({name: lines}) between its markers made
+    again. A region that already says the same words keeps its own line
+    breaks: what counts is what it says, and a paragraph wrapped by hand
+    stays as it is."""
     lines = readme.split("\n")
-    for region, make in REGIONS.items():
+    for region, wanted in regions.items():
         try:
-            begin = lines.index(begin_marker(region))
+            begin = lines.index(begin_marker(region, made_from))
             end = lines.index(end_marker(region), begin)
         except ValueError:
             raise SourceError("README has no region %r between the lines\n  %s\n  %s"
-                              % (region, begin_marker(region), end_marker(region)))
-        wanted = make(data)
+                              % (region, begin_marker(region, made_from), end_marker(region)))
         if not same_words(lines[begin + 1:end], wanted):
             lines[begin + 1:end] = wanted
     return "\n".join(lines)
 
 
-def readme_command(args):
-    data = load()
-    path = Path(args.readme)
+def check_or_update_readme(path, regions, made_from, source, update_command, update):
+    """--check: prints how the README differs from what `source` says and
+    returns 1; --update: rewrites the regions."""
+    path = Path(path)
     readme = path.read_text(encoding="utf-8")
-    wanted = readme_with_regions(readme, data)
+    wanted = readme_with_regions(readme, regions, made_from)
     if wanted == readme:
         return 0
-    if args.update:
+    if update:
         path.write_text(wanted, encoding="utf-8")
-        print("%s: tables made again from %s" % (path, SOURCE.name))
+        print("%s: made again from %s" % (path, source))
         return 0
     sys.stdout.writelines(difflib.unified_diff(
         readme.splitlines(keepends=True), wanted.splitlines(keepends=True),
-        str(path), "%s as %s gives it" % (path, SOURCE.name)))
-    print("\n%s does not say what %s says. After changing %s, run:\n"
-          "  python3 packaging/program_docs.py readme README.md --update"
-          % (path, SOURCE.name, SOURCE.name), file=sys.stderr)
+        str(path), "%s as %s gives it" % (path, source)))
+    print("\n%s does not say what %s says. After changing %s, run:\n  %s"
+          % (path, source, source, update_command), file=sys.stderr)
     return 1
+
+
+def readme_command(args):
+    data = load()
+    regions = {region: make(data) for region, make in REGIONS.items()}
+    return check_or_update_readme(args.readme, regions, MADE_FROM, SOURCE.name,
+                                  "python3 packaging/program_docs.py readme README.md --update",
+                                  args.update)
 
 
 # ---- manual pages -----------------------------------------------------------
@@ -172,7 +182,7 @@ def bold(name):
     return "\\fB%s\\fR" % roff.text(name)
 
 
-def manual_page(data, name, version, bindir, datadir, mandir):
+def manual_page(data, name, version, gamesdir, datadir, mandir):
     program = data["program"][name]
     text = data["text"]
     column = program["keys"]
@@ -209,7 +219,7 @@ def manual_page(data, name, version, bindir, datadir, mandir):
     icons = "%s/icons/hicolor/*/apps/%s.png" % (datadir, name)
     lines += [
         ".SH FILES",
-        ".TP", ".I " + roff.text("%s/%s" % (bindir, name)), "the program",
+        ".TP", ".I " + roff.text("%s/%s" % (gamesdir, name)), "the program",
         ".TP", ".I " + roff.text("%s/applications/%s.desktop" % (datadir, name)),
         "its menu entry",
         ".TP", ".I " + roff.text(icons), "its icon, in several sizes",
@@ -217,7 +227,7 @@ def manual_page(data, name, version, bindir, datadir, mandir):
         ".SH SEE ALSO",
     ]
     lines += [".BR %s (6)," % roff.text(other) for other in others]
-    lines.append(".BR drape\\-capture (1)")
+    lines.append(".BR drape\\-capture (6)")
     return lines
 
 
@@ -225,7 +235,7 @@ def man_command(args):
     data = load()
     if args.program not in data["program"]:
         raise SourceError("%s is not a program of %s" % (args.program, SOURCE.name))
-    roff.write_page(args.output, manual_page(data, args.program, args.version, args.bindir,
+    roff.write_page(args.output, manual_page(data, args.program, args.version, args.gamesdir,
                                              args.datadir, args.mandir))
     return 0
 
@@ -233,7 +243,17 @@ def man_command(args):
 # ---- menu entries -------------------------------------------------------------
 
 
-def desktop_entry(data, name):
+def exec_argument(path):
+    """A path as one argument of a menu entry's Exec key: quoted when it has
+    anything but the plainest characters, with the quoting's own escapes
+    and the key's string escapes on top, as menu entries have them."""
+    if re.fullmatch(r"[A-Za-z0-9/._+-]+", path):
+        return path
+    quoted = '"%s"' % "".join("\\" + c if c in '"`$\\' else c for c in path)
+    return quoted.replace("%", "%%").replace("\\", "\\\\")
+
+
+def desktop_entry(data, name, gamesdir):
     program = data["program"][name]
     return "\n".join([
         "[Desktop Entry]",
@@ -241,11 +261,13 @@ def desktop_entry(data, name):
         "Name=" + name,
         "GenericName=Cloth Simulation",
         "Comment=" + first_upper(program["summary"]),
-        # The command is looked up in PATH, as every installed program's is:
-        # the prefixes whose menus a desktop reads (/usr, /usr/local,
-        # ~/.local) have their bin directories there.
-        "Exec=" + name,
+        # The program's full path: a games directory is in a login shell's
+        # PATH on Debian, but not always in a desktop session's.
+        "Exec=" + exec_argument("%s/%s" % (gamesdir, name)),
         "Icon=" + name,
+        # The class the program gives its windows: the desktop shows a
+        # running program with this entry's name and icon.
+        "StartupWMClass=" + name,
         "Terminal=false",
         "Categories=Game;Simulation;",
         "Keywords=cloth;physics;simulation;OpenGL;",
@@ -257,7 +279,8 @@ def desktop_command(args):
     data = load()
     if args.program not in data["program"]:
         raise SourceError("%s is not a program of %s" % (args.program, SOURCE.name))
-    Path(args.output).write_text(desktop_entry(data, args.program), encoding="utf-8")
+    Path(args.output).write_text(desktop_entry(data, args.program, args.gamesdir),
+                                 encoding="utf-8")
     return 0
 
 
@@ -275,13 +298,14 @@ def main():
     man = commands.add_parser("man")
     man.add_argument("program")
     man.add_argument("output")
-    for option in ("--version", "--bindir", "--datadir", "--mandir"):
+    for option in ("--version", "--gamesdir", "--datadir", "--mandir"):
         man.add_argument(option, required=True)
     man.set_defaults(run=man_command)
 
     desktop = commands.add_parser("desktop")
     desktop.add_argument("program")
     desktop.add_argument("output")
+    desktop.add_argument("--gamesdir", required=True)
     desktop.set_defaults(run=desktop_command)
 
     args = parser.parse_args()

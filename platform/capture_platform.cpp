@@ -28,6 +28,9 @@ MessageBoxAnswer platformMessageBox(const char* text, const char* caption, Messa
     return MessageBoxAnswer::none;
 }
 
+// A capture has no window for the desktop to know.
+void platformSetProgramIdentity(const char*, const PlatformIcon&) {}
+
 PlatformModule platformModuleHandle() {
     return reinterpret_cast<PlatformModule>(&capturePlatform.moduleTag);
 }

@@ -29,15 +29,32 @@ enum class MessageBoxIcon { question, exclamation, stop, information };
 enum class MessageBoxAnswer { none, yes, no, ok };
 
 // Modal, with no owner window. Return answers Yes or OK, Escape answers No
-// where there is one. With no display to show it on, or when the box cannot
-// be shown on the display there is, the caption and text go to standard
-// error, after a line that says which of the two it was and why, and the
-// answer is none. A box on screen when the program is told to end (see End
+// where there is one. With no display to show it on, standard error gets
+// one line, the first time only, saying so and what to do, and no box's
+// text: with no display every box follows from that one fault. When the box
+// cannot be shown on the display there is, its caption and text go to
+// standard error after a line that says why. Either way the answer is none. A box on screen when the program is told to end (see End
 // signals below) is taken down and answers none; once told, no box is shown
 // and the caption and text go to standard error.
 // Called for the start question and for every failure the shell reports.
 MessageBoxAnswer platformMessageBox(const char* text, const char* caption,
                                     MessageBoxButtons buttons, MessageBoxIcon icon);
+
+// ---- The program on the desktop ---------------------------------------------
+
+// A picture of width x height pixels, 4 bytes each (red, green, blue,
+// alpha), rows top first.
+struct PlatformIcon {
+    int width;
+    int height;
+    const unsigned char* rgba;
+};
+
+// Names the program to the desktop: every window made after this carries
+// `name` as its class, which a menu entry's StartupWMClass matches, and
+// `icon`, which task bars and window switchers show. The icon's pixels must
+// outlive the program's windows. Called once, first thing.
+void platformSetProgramIdentity(const char* name, const PlatformIcon& icon);
 
 // ---- Window class, display mode, cursor -----------------------------------
 

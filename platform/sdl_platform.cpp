@@ -16,9 +16,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <new>
+#include <string>
 
 #include "platform/sdl_key_codes.h"
 
@@ -52,12 +54,17 @@ struct SdlPlatformState {
     // Whether the extra reference on SDL's video that keeps the first display
     // open for the run has been taken (see openDisplay).
     bool displayKeptForTheRun = false;
+    // Whether the video drivers SDL may try have been chosen (openDisplay).
+    bool driversChosen = false;
     // Whether the user has been told why no display could be opened.
     bool missingDisplayExplained = false;
 
     // The fullscreen mode asked for; applied when the fullscreen window is shown.
     bool fullscreenModeWanted = false;
     SDL_DisplayMode fullscreenDisplayMode{};
+
+    // The icon every window carries; none until the program names one.
+    PlatformIcon icon{};
 
     // The one window the program has, and whether the user has minimised it.
     SDL_Window* programWindow = nullptr;
@@ -165,11 +172,37 @@ bool videoDriverHasScreen() {
            std::strcmp(driver, "evdev") != 0;
 }
 
+// With no runtime directory no Wayland compositor can be reached (unless
+// WAYLAND_DISPLAY gives the socket's full path), yet SDL still tries, and
+// the Wayland library then prints an error of its own beside the one line
+// this layer writes: such a run leaves Wayland out of the drivers SDL
+// tries. A driver the user names in SDL_VIDEODRIVER still goes first.
+void leaveOutUnreachableWayland() {
+    const char* runtimeDirectory = std::getenv("XDG_RUNTIME_DIR");
+    const char* socket = std::getenv("WAYLAND_DISPLAY");
+    if ((runtimeDirectory != nullptr && *runtimeDirectory != '\0') ||
+        (socket != nullptr && socket[0] == '/')) {
+        return;
+    }
+    std::string drivers;
+    for (int index = 0; index < SDL_GetNumVideoDrivers(); ++index) {
+        const char* driver = SDL_GetVideoDriver(index);
+        if (std::strcmp(driver, "wayland") == 0) continue;
+        if (!drivers.empty()) drivers += ',';
+        drivers += driver;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
 // Takes one reference on SDL's video subsystem, on a real display only.
 // The first display opened stays open until the process ends: ending SDL's
 // video unloads the X libraries it loaded, and every fullscreen toggle would
 // load them again, leaving behind what they allocated.
 bool openDisplay() {
+    if (!sdlPlatform.driversChosen) {
+        sdlPlatform.driversChosen = true;
+        leaveOutUnreachableWayland();
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     if (videoDriverHasScreen()) {
         if (!sdlPlatform.displayKeptForTheRun) {
@@ -184,12 +217,17 @@ bool openDisplay() {
     return false;
 }
 
+// The one thing a user is told when there is no display: what is wrong and
+// what to do. Every message box the program then shows follows from it (or
+// asks a question nobody can answer), so none is repeated on standard error.
 void explainMissingDisplayOnce(const char* reason) {
     if (sdlPlatform.missingDisplayExplained) return;
     sdlPlatform.missingDisplayExplained = true;
     std::fprintf(stderr,
-                 "%s: no display could be opened (%s). Is DISPLAY set to a running X server?\n",
+                 "%s: no display could be opened (%s); start it from a desktop session, or set "
+                 "DISPLAY to a running X server (for instance DISPLAY=:0)\n",
                  program_invocation_short_name, reason);
+    std::fflush(stderr);
 }
 
 // The closest thing to a message box when there is no display.
@@ -329,7 +367,7 @@ MessageBoxAnswer platformMessageBox(const char* text, const char* caption,
     if (endRequested()) return writeMessageToStandardError(text, caption);
     if (!openDisplay()) {
         explainMissingDisplayOnce(SDL_GetError());
-        return writeMessageToStandardError(text, caption);
+        return MessageBoxAnswer::none;
     }
 
     const SDL_MessageBoxButtonData yesNoButtons[] = {
@@ -369,6 +407,14 @@ MessageBoxAnswer platformMessageBox(const char* text, const char* caption,
     case static_cast<int>(MessageBoxAnswer::ok): return MessageBoxAnswer::ok;
     default: return MessageBoxAnswer::none;
     }
+}
+
+void platformSetProgramIdentity(const char* name, const PlatformIcon& icon) {
+    // SDL takes the window class from these when its video starts, which is
+    // after this. A class the user sets in them stays.
+    setenv("SDL_VIDEO_X11_WMCLASS", name, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", name, 0);
+    sdlPlatform.icon = icon;
 }
 
 PlatformModule platformModuleHandle() { return programModule(); }
@@ -445,6 +491,17 @@ PlatformWindow platformCreateWindow(const char*, const char* title, PlatformWind
     if (window == nullptr) return nullptr;
     if (style == PlatformWindowStyle::fullscreen && sdlPlatform.fullscreenModeWanted) {
         SDL_SetWindowDisplayMode(window, &sdlPlatform.fullscreenDisplayMode);
+    }
+    const PlatformIcon& icon = sdlPlatform.icon;
+    if (icon.rgba != nullptr) {
+        // SDL copies the pixels; it never writes them.
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<unsigned char*>(icon.rgba), icon.width, icon.height, 32, icon.width * 4,
+            SDL_PIXELFORMAT_RGBA32);
+        if (picture != nullptr) {
+            SDL_SetWindowIcon(window, picture);
+            SDL_FreeSurface(picture);
+        }
     }
     sdlPlatform.programWindow = window;
     // Born hidden, so counted as minimised: showing it then tells the program

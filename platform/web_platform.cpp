@@ -149,6 +149,9 @@ MessageBoxAnswer platformMessageBox(const char* text, const char* caption, Messa
     }
 }
 
+// The page names the program (its title and icon); a window has nothing to add.
+void platformSetProgramIdentity(const char*, const PlatformIcon&) {}
+
 // ---- Window class, display mode, cursor -------------------------------------------
 
 PlatformModule platformModuleHandle() { return reinterpret_cast<PlatformModule>(&webPlatform.moduleTag); }

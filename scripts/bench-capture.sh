@@ -12,7 +12,7 @@ runs=${1:-7}
 frames=300
 camera=20,0,0,-3,2
 
-"$here/scripts/install-deps.sh"
+"$here/scripts/install-deps.sh" build test
 cd "$here"
 cmake --preset bench >/dev/null
 log=$(mktemp)

@@ -7,7 +7,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 
-"$here/scripts/install-deps.sh"
+"$here/scripts/install-deps.sh" build test
 cd "$here"
 cmake --preset bench >/dev/null
 log=$(mktemp)

@@ -5,7 +5,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 
-"$here/scripts/install-deps.sh"
+"$here/scripts/install-deps.sh" build test
 cd "$here"
 cmake --workflow --preset release
 cmake --workflow --preset sanitize

@@ -1,3 +1,8 @@
+#include "platform/platform.h"
 #include "shell/main_loop.h"
+#include "shell/program_identity.h"
 
-int main() { return runProgram(); }
+int main() {
+    platformSetProgramIdentity(programName, programIcon);
+    return runProgram();
+}

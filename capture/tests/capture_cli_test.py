@@ -8,6 +8,7 @@ capture reproducible.
 """
 
 import os
+import resource
 import signal
 import struct
 import subprocess
@@ -70,6 +71,9 @@ class CaptureCommand(unittest.TestCase):
         keys = os.path.join(inputs.name, "keys.txt")
         with open(keys, "w") as file:
             file.write("100 down B\n140 hold B\n")
+        extra = os.path.join(inputs.name, "extra.txt")
+        with open(extra, "w") as file:
+            file.write("# two events on one line\n10 tap R extra\n")
         out = os.path.join(self.out, "a.png")
         cases = [
             (["drapeE", "--out", out], 2, "drape-capture: unknown program 'drapeE': one of drapeA, drapeB, drapeC, drapeD"),
@@ -81,6 +85,9 @@ class CaptureCommand(unittest.TestCase):
              "drape-capture: --frames needs a whole number of frames from 1 to 999999, not '-20'"),
             (["drapeC", "--keys", keys, "--out", out], 2,
              f"drape-capture: {keys}:2: expected down, up or tap after the frame number, not 'hold'"),
+            (["drapeB", "--keys", extra, "--out", out], 2,
+             f"drape-capture: {extra}:2: unexpected 'extra' after the key 'R'"),
+            (["drapeA", "--fps", "30", "--out", out], 2, "drape-capture: unknown option '--fps'\n"),
             (["drapeD", "--out", os.path.join(self.out, "missing", "a.png")], 1,
              f"drape-capture: cannot write {self.out}/missing/a.png: No such file or directory"),
             (["drapeA", "--out", os.path.join(keys, "a.gif")], 1,
@@ -91,7 +98,27 @@ class CaptureCommand(unittest.TestCase):
                 result = run(*arguments)
                 self.assertEqual(result.returncode, status, result.stderr)
                 self.assertIn(message, result.stderr)
+                # A bad command line points to the help, once; a failed
+                # capture has nothing to learn from it.
+                self.assertEqual(result.stderr.count("--help"), 1 if status == 2 else 0, result.stderr)
                 self.assertEqual(result.stdout, "")
+                self.assertEqual(self.left_behind(), [])
+
+    def test_a_failed_write_names_the_path_and_the_reason(self):
+        # Files may grow to 1 KB only: every picture's write fails part way,
+        # as on a full disk. (SIGXFSZ ignored, the write fails with EFBIG.)
+        def small_files():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (1024, 1024))
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+
+        for name in ("a.png", "a.gif"):
+            with self.subTest(output=name):
+                out = os.path.join(self.out, name)
+                result = subprocess.run([CAPTURE, "drapeA", "--frames", "2", "--out", out],
+                                        capture_output=True, text=True, timeout=240,
+                                        preexec_fn=small_files)
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertEqual(result.stderr, f"drape-capture: cannot write {out}: File too large\n")
                 self.assertEqual(self.left_behind(), [])
 
     def test_an_output_path_that_is_a_directory_is_refused_before_drawing(self):

@@ -84,8 +84,8 @@ TEST(CaptureOptions, BadArgumentsSayWhatWasExpected) {
         {{"--out", "a.jpg"}, "--out needs a path ending in .png or .gif, not 'a.jpg'"},
         {{"--out", "shots/.png"}, "--out needs a path ending in .png or .gif, not 'shots/.png'"},
         {{"--frames", "10"}, "--out PATH is needed: where to write the pictures (.png) or the animation (.gif)"},
-        {{"--out", "a.png", "--fps", "30"}, "unknown option '--fps' (see --help)"},
-        {{"--out", "a.png", "drapeB"}, "unknown option 'drapeB' (see --help)"},
+        {{"--out", "a.png", "--fps", "30"}, "unknown option '--fps'"},
+        {{"--out", "a.png", "drapeB"}, "unknown option 'drapeB'"},
         {{"--out", "a.png", "--out", "b.png"}, "--out is given twice"},
     };
     for (const auto& badCase : cases) {

@@ -6,6 +6,8 @@
 
 #include <gif_lib.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -43,7 +45,7 @@ TEST(PngFile, TheTopRowOfTheFileIsTheLastRowGlGives) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
     std::string error;
-    ASSERT_TRUE(writePng(file, picture.rgb.data(), width, height, error)) << error;
+    ASSERT_TRUE(writePng(file, path, picture.rgb.data(), width, height, error)) << error;
     ASSERT_EQ(std::fclose(file), 0);
 
     RgbPicture read;
@@ -72,7 +74,7 @@ TEST(GifAnimation, LaterFramesHoldOnlyTheRectangleThatChanged) {
     std::string error;
     {
         GifAnimation animation;
-        ASSERT_TRUE(animation.open(file, width, height, error)) << error;
+        ASSERT_TRUE(animation.open(file, path, width, height, error)) << error;
 
         BottomUp picture;
         picture.set(2, 1, 255, 0, 0);
@@ -143,6 +145,62 @@ TEST(GifAnimation, LaterFramesHoldOnlyTheRectangleThatChanged) {
     EXPECT_TRUE(loops);
     DGifCloseFile(gif, &code);
     std::remove(path.c_str());
+}
+
+// A device that is always full: every write to it fails with ENOSPC, as on a
+// full disk. Unbuffered, so that the encoder's own writes meet the failure.
+struct FullDevice {
+    std::FILE* stream = std::fopen("/dev/full", "wb");
+    FullDevice() {
+        if (stream != nullptr) std::setvbuf(stream, nullptr, _IONBF, 0);
+    }
+    ~FullDevice() {
+        if (stream != nullptr) std::fclose(stream);
+    }
+};
+
+TEST(Encoders, AFailedWriteNamesTheFileAndTheSystemsReason) {
+    const std::string expected = "cannot write shots/a.out: No space left on device";
+    BottomUp picture;
+    picture.set(3, 3, 200, 10, 10);
+    {
+        SCOPED_TRACE("PNG");
+        FullDevice full;
+        ASSERT_NE(full.stream, nullptr);
+        std::string error;
+        EXPECT_FALSE(writePng(full.stream, "shots/a.out", picture.rgb.data(), width, height, error));
+        EXPECT_EQ(error, expected);
+    }
+    {
+        SCOPED_TRACE("GIF, from its header on");
+        FullDevice full;
+        ASSERT_NE(full.stream, nullptr);
+        GifAnimation animation;
+        std::string error;
+        EXPECT_FALSE(animation.open(full.stream, "shots/a.out", width, height, error));
+        EXPECT_EQ(error, expected);
+    }
+    {
+        SCOPED_TRACE("GIF, a frame after the header");
+        const std::string path = temporaryPath("then-full.gif");
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::setvbuf(file, nullptr, _IONBF, 0);
+        {
+            // Gone before the stream is closed: giving up writes the trailer.
+            GifAnimation animation;
+            std::string error;
+            ASSERT_TRUE(animation.open(file, "shots/a.out", width, height, error)) << error;
+            // The disk fills up: the next frame goes to the full device.
+            FullDevice full;
+            ASSERT_NE(full.stream, nullptr);
+            ASSERT_NE(dup2(fileno(full.stream), fileno(file)), -1);
+            EXPECT_FALSE(animation.addFrame(picture.rgb.data(), 4, error));
+            EXPECT_EQ(error, expected);
+        }
+        std::fclose(file);
+        std::remove(path.c_str());
+    }
 }
 
 }  // namespace

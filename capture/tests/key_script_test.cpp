@@ -85,6 +85,19 @@ TEST(KeyScript, BadLinesAreToldWithFileLineAndWhatWasExpected) {
                              "cannot be scripted"},
         {"100 down Escape\n", "keys.txt:1: Escape quits the program; a capture ends after --frames instead, so it "
                               "cannot be scripted"},
+        // What follows the key is named, not taken for part of it.
+        {"10 tap R extra\n", "keys.txt:1: unexpected 'extra' after the key 'R': one event a line, "
+                             "'FRAME down|up|tap KEY'"},
+        {"10 down Page Up 20 up B\n", "keys.txt:1: unexpected '20 up B' after the key 'Page Up': one event a "
+                                      "line, 'FRAME down|up|tap KEY'"},
+        {"10 up page  down\tR\n", "keys.txt:1: unexpected 'R' after the key 'page  down': one event a line, "
+                                   "'FRAME down|up|tap KEY'"},
+        {"10 tap Q extra\n", "keys.txt:1: unknown key 'Q': expected one of Page Up, Page Down, W, S, Up, Down, "
+                             "Left, Right, A, D, I, K, L, J, O, P, T, H, F, G, R, B"},
+        {"10 down Page Left\n", "keys.txt:1: unknown key 'Page': expected one of Page Up, Page Down, W, S, Up, "
+                                "Down, Left, Right, A, D, I, K, L, J, O, P, T, H, F, G, R, B"},
+        {"10 tap F1 now\n", "keys.txt:1: F1 switches the window to fullscreen; a capture has no window, so it "
+                            "cannot be scripted"},
     };
     for (const auto& badCase : cases) {
         SCOPED_TRACE(badCase.script);

@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
-"""The Debian package as CPack builds it from this tree: one .deb whose
-fields are filled in, whose dependencies come from dpkg-shlibdeps (every
-library a binary needs, with its version) plus what is loaded by name, and
-whose contents are exactly the install's, binaries stripped, the link kept.
+"""The Debian package as the deb preset builds it (cmake --workflow --preset
+deb), in a build tree of the test's own: one .deb whose fields are filled
+in, whose dependencies come from dpkg-shlibdeps (every library a binary
+needs, with its version) plus what is loaded by name, whose contents are
+exactly the install's, binaries stripped, the link kept, and which lintian,
+Debian's package checker, accepts: no error, no warning, and none of the
+hardening and stripping notes.
 
-    deb_test.py --build-dir DIR --work DIR --bindir DIR --libexecdir DIR --datadir DIR --mandir DIR
+    deb_test.py --source-dir DIR --work DIR
 """
 
 import argparse
@@ -27,7 +30,13 @@ ARGS = None
 LINKED = ("libsdl2-2.0-0", "libopengl0", "libglu1-mesa", "libpng16-16", "libgif7", "libc6",
           "libstdc++6")
 VERSIONED = ("libsdl2-2.0-0", "libpng16-16", "libgif7", "libc6", "libstdc++6")
-LOADED = ("libgl1", "libgl1-mesa-dri", "libegl1", "xfonts-base")
+LOADED = ("libgl1", "libgl1-mesa-dri", "libegl1")
+# The X core fonts of the message boxes: without them a program goes on.
+RECOMMENDED = ("xfonts-base",)
+# lintian's notes (shown with -I) that the package must not have either: the
+# hardening Debian's build flags bring, and the compiler's notes stripped.
+FORBIDDEN_NOTES = ("hardening-no-bindnow", "hardening-no-fortify-functions",
+                   "binary-has-unneeded-section")
 
 
 def run(command):
@@ -53,14 +62,18 @@ class Package(unittest.TestCase):
     def setUpClass(cls):
         shutil.rmtree(ARGS.work, ignore_errors=True)
         os.makedirs(ARGS.work)
-        run(["cpack", "-G", "DEB", "--config", os.path.join(ARGS.build_dir, "CPackConfig.cmake"),
+        tree = os.path.join(ARGS.work, "tree")
+        run(["cmake", "-S", ARGS.source_dir, "--preset", "deb", "-B", tree])
+        run(["cmake", "--build", tree, "-j2"])
+        run(["cpack", "-G", "DEB", "--config", os.path.join(tree, "CPackConfig.cmake"),
              "-B", ARGS.work])
+        cls.dirs = layout.install_dirs(tree)
         packages = glob.glob(os.path.join(ARGS.work, "*.deb"))
         assert len(packages) == 1, "one package expected, made: %s" % packages
         cls.deb = packages[0]
         cls.fields = {name: run(["dpkg-deb", "--field", cls.deb, name]).strip()
                       for name in ("Package", "Version", "Architecture", "Maintainer", "Section",
-                                   "Priority", "Description", "Depends")}
+                                   "Priority", "Description", "Depends", "Recommends")}
 
     def test_name_and_fields(self):
         architecture = run(["dpkg", "--print-architecture"]).strip()
@@ -79,11 +92,24 @@ class Package(unittest.TestCase):
             self.assertIn(package, depends)
         for package in VERSIONED:
             self.assertRegex(depends[package], r"^>= \S+$", package + " has no version")
+        recommends = dependencies(self.fields["Recommends"])
+        for package in RECOMMENDED:
+            self.assertIn(package, recommends)
+            self.assertNotIn(package, depends, "a recommendation made a dependency")
+
+    def test_lintian_accepts_it(self):
+        result = subprocess.run(["lintian", "--display-info", self.deb],
+                                capture_output=True, text=True, timeout=600)
+        self.assertNotEqual(result.returncode, 2, "lintian could not run:\n" + result.stderr)
+        findings = [line for line in result.stdout.splitlines()
+                    if line.startswith(("E: ", "W: "))
+                    or (line.startswith("I: ") and any(" %s" % tag in line for tag in FORBIDDEN_NOTES))]
+        self.assertEqual(findings, [], "lintian says:\n" + result.stdout)
 
     def test_contents_are_the_install(self):
         unpacked = os.path.join(ARGS.work, "unpacked")
         run(["dpkg-deb", "--extract", self.deb, unpacked])
-        expected = layout.expected_files(ARGS)
+        expected = layout.expected_files(self.dirs)
         problems = layout.compare(layout.files_under(unpacked), expected)
         self.assertEqual(problems, [], "the package differs from the install:\n"
                          + "\n".join(problems))
@@ -101,9 +127,8 @@ class Package(unittest.TestCase):
 def main():
     global ARGS
     parser = argparse.ArgumentParser()
-    parser.add_argument("--build-dir", required=True)
+    parser.add_argument("--source-dir", required=True)
     parser.add_argument("--work", required=True)
-    layout.add_arguments(parser)
     ARGS = parser.parse_args()
     ARGS.work = os.path.abspath(ARGS.work)
     suite = unittest.defaultTestLoader.loadTestsFromTestCase(Package)

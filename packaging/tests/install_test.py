@@ -8,7 +8,7 @@ without a warning, each program's page lists that program's keys and only
 those, and every file a page names is installed; the installed drape-capture
 finds its engines through its link and draws.
 
-    install_test.py install --build-dir DIR --root DIR --bindir DIR --libexecdir DIR --datadir DIR --mandir DIR
+    install_test.py install --build-dir DIR --root DIR
     install_test.py uninstall ... (the same options)
 
 "install" installs into ROOT (emptied first) and leaves it for the menu
@@ -30,6 +30,8 @@ import unittest
 import layout
 
 ARGS = None
+# The build tree's full install directories (layout.install_dirs).
+DIRS = None
 
 
 def run(command, **options):
@@ -54,14 +56,31 @@ def render_manual(path):
     return run(["man", "--warnings", "-l", path], env=environment)
 
 
+def there_before():
+    """A directory the install puts files in that is there before it, as
+    share/applications is on most machines: the uninstall must leave it."""
+    return DIRS.datadir + "/applications"
+
+
+def directories_under(root):
+    """Absolute paths (as installed, root left out) of every directory below root."""
+    return {"/" + os.path.relpath(os.path.join(directory, name), root)
+            for directory, subdirectories, _ in os.walk(root) for name in subdirectories}
+
+
 class Install(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         shutil.rmtree(ARGS.root, ignore_errors=True)
-        result = run(["cmake", "--install", ARGS.build_dir], env=dict(os.environ, DESTDIR=ARGS.root))
-        if result.returncode != 0:
-            raise AssertionError("cmake --install failed:\n" + result.stdout + result.stderr)
-        cls.expected = layout.expected_files(ARGS)
+        os.makedirs(installed(there_before()))
+        # Installed twice, as after a rebuild: the second install finds the
+        # first one's directories, and they are still the install's own.
+        for _ in range(2):
+            result = run(["cmake", "--install", ARGS.build_dir],
+                         env=dict(os.environ, DESTDIR=ARGS.root))
+            if result.returncode != 0:
+                raise AssertionError("cmake --install failed:\n" + result.stdout + result.stderr)
+        cls.expected = layout.expected_files(DIRS)
 
     def of_kind(self, *kinds):
         return [(path, detail) for path, (kind, detail) in sorted(self.expected.items())
@@ -85,7 +104,7 @@ class Install(unittest.TestCase):
         target = os.readlink(installed(link))
         self.assertFalse(os.path.isabs(target), "the link must hold wherever the prefix is moved")
         self.assertEqual(os.path.normpath(os.path.join(os.path.dirname(link), target)),
-                         layout.capture_dir(ARGS) + "/" + layout.CAPTURE)
+                         layout.capture_dir(DIRS) + "/" + layout.CAPTURE)
         picture = os.path.join(os.path.dirname(ARGS.root), "installed-capture.png")
         result = run([installed(link), "drapeC", "--frames", "2", "--size", "32x24", "--out", picture])
         self.assertEqual(result.returncode, 0, result.stderr)
@@ -101,9 +120,9 @@ class Install(unittest.TestCase):
                 entry.optionxform = str
                 entry.read(installed(path), encoding="utf-8")
                 entry = entry["Desktop Entry"]
-                self.assertEqual(shlex.split(entry["Exec"]), [program],
-                                 "the menu starts the program by its name, found in PATH")
-                self.assertIn(ARGS.bindir + "/" + program, self.expected)
+                self.assertEqual(shlex.split(entry["Exec"]), [DIRS.gamesdir + "/" + program],
+                                 "the menu starts the installed program by its full path")
+                self.assertEqual(entry["StartupWMClass"], program)
                 self.assertEqual(entry["Icon"], program)
                 self.assertTrue(entry["Comment"] and entry["Comment"] != entry["Name"])
 
@@ -151,6 +170,21 @@ class Install(unittest.TestCase):
                 self.assertIn(source["program"][program]["step"], keys)
 
 
+    def test_capture_page_gives_every_option_as_the_readme_does(self):
+        (page, _), = [(path, name) for path, name in self.of_kind(layout.MANUAL)
+                      if name == layout.CAPTURE]
+        text = render_manual(installed(page)).stdout
+        options = re.search(r"(?ms)^OPTIONS$(.*?)^\S", text).group(1)
+        # One line of words: words broken at the line's end joined again.
+        options = " ".join(re.sub("\u2010\n\\s*", "", options).split())
+        readme = (layout.SOURCE_DIR / "README.md").read_text(encoding="utf-8")
+        rows = re.findall(r"(?m)^\| `(-[^`]+)` \| (.+) \|$", readme)
+        self.assertIn("--frames N", [usage for usage, _ in rows], "the README has no option table")
+        for usage, meaning in rows:
+            with self.subTest(option=usage):
+                self.assertIn(" ".join((usage + " " + meaning).split()), options)
+
+
 class Uninstall(unittest.TestCase):
     def test_uninstall_removes_every_installed_file(self):
         self.assertTrue(layout.files_under(ARGS.root), "nothing is installed to remove")
@@ -158,20 +192,26 @@ class Uninstall(unittest.TestCase):
                      env=dict(os.environ, DESTDIR=ARGS.root))
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         self.assertEqual(sorted(layout.files_under(ARGS.root)), [])
-        self.assertFalse(os.path.exists(installed(layout.capture_dir(ARGS))),
-                         "the project's own directory is left behind")
+        # Every directory the install created has gone; the one that was
+        # there before, and those above it, stay.
+        kept = set()
+        path = there_before()
+        while path != "/":
+            kept.add(path)
+            path = os.path.dirname(path)
+        self.assertEqual(sorted(directories_under(ARGS.root)), sorted(kept))
         shutil.rmtree(ARGS.root)
 
 
 def main():
-    global ARGS
+    global ARGS, DIRS
     parser = argparse.ArgumentParser()
     parser.add_argument("what", choices=("install", "uninstall"))
     parser.add_argument("--build-dir", required=True)
     parser.add_argument("--root", required=True, help="the DESTDIR")
-    layout.add_arguments(parser)
     ARGS = parser.parse_args()
     ARGS.root = os.path.abspath(ARGS.root)
+    DIRS = layout.install_dirs(ARGS.build_dir)
     suite = unittest.defaultTestLoader.loadTestsFromTestCase(
         Install if ARGS.what == "install" else Uninstall)
     return 0 if unittest.TextTestRunner(verbosity=2).run(suite).wasSuccessful() else 1

@@ -1,16 +1,21 @@
 """Every file an install of drape puts in place, and nothing else: what the
 install test finds under its DESTDIR and the package test in the .deb.
 
-The directories come from the build's configuration (the full install
-directories, as the manual pages name them); the programs from
-programs.toml, the one list of what is documented.
+The directories come from the build tree's configuration (the full install
+directories, as the manual pages name them, in packaging/install_dirs.json);
+the programs from programs.toml, the one list of what is documented.
 """
 
+import json
 import os
 import sys
+from types import SimpleNamespace
+from pathlib import Path
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import program_docs  # noqa: E402
+
+SOURCE_DIR = Path(__file__).resolve().parents[2]
 
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
 CAPTURE = "drape-capture"
@@ -18,16 +23,18 @@ CAPTURE = "drape-capture"
 # What each installed path is.
 PROGRAM = "program"        # an executable a user runs
 ENGINE = "engine"          # an executable drape-capture runs
-LINK = "link"              # bin/drape-capture
+LINK = "link"              # games/drape-capture
 MENU_ENTRY = "menu entry"
 ICON = "icon"
 MANUAL = "manual page"
+DOCUMENT = "document"      # the copyright file, the changelog
 
 
-def add_arguments(parser):
-    for option in ("--bindir", "--libexecdir", "--datadir", "--mandir"):
-        parser.add_argument(option, required=True,
-                            help="the full install directory, as configured")
+def install_dirs(build_dir):
+    """The full install directories of a build tree: .gamesdir, .libexecdir,
+    .datadir, .mandir and .docdir."""
+    with open(os.path.join(build_dir, "packaging", "install_dirs.json"), encoding="utf-8") as f:
+        return SimpleNamespace(**json.load(f))
 
 
 def programs():
@@ -43,7 +50,7 @@ def expected_files(dirs):
     icon's size."""
     files = {}
     for program in programs():
-        files[dirs.bindir + "/" + program] = (PROGRAM, program)
+        files[dirs.gamesdir + "/" + program] = (PROGRAM, program)
         files[dirs.datadir + "/applications/%s.desktop" % program] = (MENU_ENTRY, program)
         for size in ICON_SIZES:
             path = dirs.datadir + "/icons/hicolor/%dx%d/apps/%s.png" % (size, size, program)
@@ -51,8 +58,10 @@ def expected_files(dirs):
         files[dirs.mandir + "/man6/%s.6.gz" % program] = (MANUAL, program)
         files[capture_dir(dirs) + "/%s-%s" % (CAPTURE, program)] = (ENGINE, program)
     files[capture_dir(dirs) + "/" + CAPTURE] = (PROGRAM, CAPTURE)
-    files[dirs.bindir + "/" + CAPTURE] = (LINK, CAPTURE)
-    files[dirs.mandir + "/man1/%s.1.gz" % CAPTURE] = (MANUAL, CAPTURE)
+    files[dirs.gamesdir + "/" + CAPTURE] = (LINK, CAPTURE)
+    files[dirs.mandir + "/man6/%s.6.gz" % CAPTURE] = (MANUAL, CAPTURE)
+    files[dirs.docdir + "/copyright"] = (DOCUMENT, "copyright")
+    files[dirs.docdir + "/changelog.gz"] = (DOCUMENT, "changelog")
     return files
 
 

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Each installed program started as its menu entry starts it: the entry's
-command line, found in a PATH that has the installed bin directory, in an
-X server of its own. The program asks its start question, draws in a window
-after No, and Escape ends it with status 0.
+command line, the program's full path (under the install test's DESTDIR),
+in an X server of its own. The program asks its start question, draws in a window
+after No, and Escape ends it with status 0. The window is known to the
+desktop as the entry's: its class is the entry's StartupWMClass, and it
+carries the installed icon.
 
-    menu_start_test.py --root DIR --bindir DIR --datadir DIR --program NAME
+    menu_start_test.py --root DIR --datadir DIR --program NAME
 
 ROOT is the DESTDIR the install test installed into.
 """
@@ -18,7 +20,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e"))
 from drape_harness import (START_QUESTION, DrapeSession, HarnessError,  # noqa: E402
-                           check, expect_clean_exit)
+                           check, check_window_icon, expect_clean_exit)
 
 # A screen with no 640 x 480 mode: the answer No must not depend on one.
 SCREEN = "800x600x24"
@@ -26,7 +28,7 @@ SCREEN = "800x600x24"
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("--root", "--bindir", "--datadir", "--program"):
+    for option in ("--root", "--datadir", "--program"):
         parser.add_argument(option, required=True)
     args = parser.parse_args()
 
@@ -35,15 +37,19 @@ def main():
     entry.read(args.root + args.datadir + "/applications/%s.desktop" % args.program,
                encoding="utf-8")
     command = shlex.split(entry["Desktop Entry"]["Exec"])
-    # The installed bin directory first, as /usr/local/bin or /usr/bin is in
-    # a user's PATH; the build tree's programs are nowhere in it.
-    os.environ["PATH"] = args.root + args.bindir + os.pathsep + os.environ["PATH"]
     try:
         check(len(command) == 1, "the menu entry's command has arguments: %s" % command)
-        with DrapeSession(command[0], close_tool=None, screen=SCREEN) as session:
+        check(os.path.isabs(command[0]), "the menu entry's command is no full path: %s" % command)
+        with DrapeSession(args.root + command[0], close_tool=None, screen=SCREEN) as session:
             session.start()
             session.answer_message_box(START_QUESTION, "Escape")
             window = session.main_window()
+            wanted_class = entry["Desktop Entry"]["StartupWMClass"]
+            check(session.window_class(window) == (wanted_class, wanted_class),
+                  "the window's class %s is not the menu entry's StartupWMClass %s"
+                  % (session.window_class(window), wanted_class))
+            check_window_icon(session, window, args.root + args.datadir
+                              + "/icons/hicolor/128x128/apps/%s.png" % args.program)
             session.focus(window)
             session.wait_for_frame()
             session.hold_until_exit("Escape")

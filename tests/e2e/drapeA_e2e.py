@@ -329,18 +329,6 @@ def signal_in_fullscreen(args):
         "in fullscreen")
 
 
-def no_display(args):
-    with DrapeSession(args.program, args.close_tool, with_display=False) as session:
-        session.start()
-        status = session.wait_exit()
-        errors = session.stderr_text()
-        # 1, not merely non-zero: a crash ends with a signal (a negative status here).
-        check(status == 1, "a program with no display ended with status %d" % status)
-        check("no display could be opened" in errors, "no clear message on standard error:\n" + errors)
-        check("Failed To Register The Window Class." in errors,
-              "the failure was not reported on standard error:\n" + errors)
-
-
 SCENARIOS = {
     "windowed_keys_and_escape": windowed_keys_and_escape,
     "fullscreen_minimise_and_close": fullscreen_minimise_and_close,
@@ -350,7 +338,6 @@ SCENARIOS = {
     "signal_at_start_question": signal_at_start_question,
     "signal_in_window": signal_in_window,
     "signal_in_fullscreen": signal_in_fullscreen,
-    "no_display": no_display,
 }
 
 

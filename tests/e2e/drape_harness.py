@@ -79,6 +79,26 @@ def process_runs(pid):
         return False
 
 
+def png_pixels(path):
+    """(width, height, pixels) of a PNG, each pixel as (red, green, blue,
+    alpha), rows top first, as ImageMagick reads it."""
+    size = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True, text=True,
+                          check=True).stdout.split()
+    rgba = subprocess.run(["convert", path, "-depth", "8", "rgba:-"], capture_output=True,
+                          check=True).stdout
+    return int(size[0]), int(size[1]), [tuple(rgba[i:i + 4]) for i in range(0, len(rgba), 4)]
+
+
+def check_window_icon(session, window, icon_path):
+    """The window carries the icon of that PNG, pixel for pixel."""
+    width, height, pixels = png_pixels(icon_path)
+    icons = session.window_icons(window)
+    check((width, height) in icons, "the window's icons are %s, not %d x %d"
+          % (sorted(icons), width, height))
+    different = sum(1 for a, b in zip(icons[(width, height)], pixels) if a != b)
+    check(different == 0, "%d pixels of the window's icon differ from %s" % (different, icon_path))
+
+
 def check(condition, message):
     if not condition:
         raise HarnessError(message)
@@ -137,7 +157,8 @@ class DrapeSession:
 
     screen: the Xvfb screen, e.g. "640x480x24"; a larger screen has no
     640 x 480 mode, so fullscreen is refused there. with_display=False starts
-    no X server and runs the program with DISPLAY unset. core_fonts=False
+    no X server and runs the program with DISPLAY, WAYLAND_DISPLAY and
+    XDG_RUNTIME_DIR unset. core_fonts=False
     gives the server only its built-in fonts, as on a machine without X core
     fonts, where SDL cannot show a message box.
     """
@@ -153,6 +174,10 @@ class DrapeSession:
         self.env = dict(os.environ)
         self.env.pop("DISPLAY", None)
         self.env.pop("WAYLAND_DISPLAY", None)
+        if not with_display:
+            # No Wayland compositor either: with no runtime directory none
+            # can be reached.
+            self.env.pop("XDG_RUNTIME_DIR", None)
         if with_display:
             check_test_tools()
             self._start_xvfb(screen, [] if core_fonts else ["-fp", "built-ins"])
@@ -346,6 +371,31 @@ class DrapeSession:
 
     def window_states(self, window):
         return self.run("xprop", "-id", str(window), "_NET_WM_STATE", check=False)
+
+    def window_class(self, window):
+        """The (instance, class) pair of the window's WM_CLASS."""
+        text = self.run("xprop", "-id", str(window), "WM_CLASS")
+        match = re.fullmatch(r'WM_CLASS\(STRING\) = "(.*)", "(.*)"\n', text)
+        if match is None:
+            raise HarnessError("the window has no WM_CLASS: " + text)
+        return match.group(1), match.group(2)
+
+    def window_icons(self, window):
+        """{(width, height): pixels} of the window's _NET_WM_ICON, each pixel
+        as (red, green, blue, alpha)."""
+        text = self.run("xprop", "-id", str(window), "-notype", "-f", "_NET_WM_ICON", "32c",
+                        "_NET_WM_ICON")
+        if " = " not in text:
+            raise HarnessError("the window has no _NET_WM_ICON: " + text)
+        values = [int(value) for value in text.split(" = ", 1)[1].split(",")]
+        icons = {}
+        while values:
+            width, height = values[:2]
+            argb = values[2:2 + width * height]
+            icons[(width, height)] = [((v >> 16) & 255, (v >> 8) & 255, v & 255, v >> 24)
+                                      for v in argb]
+            values = values[2 + width * height:]
+        return icons
 
     def focus(self, window):
         self.run("xdotool", "windowfocus", "--sync", str(window))

@@ -1,28 +1,38 @@
 """Any drape program started where things go against it: no display at all,
-a display without the fullscreen mode, and Escape on the start question.
+a display without the fullscreen mode, Escape on the start question, and
+its file renamed.
 
 Usage: hostile_e2e.py --program PATH --close-tool PATH --other-window-tool PATH SCENARIO
 """
 
 import os
+import re
+import shutil
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from drape_harness import (START_QUESTION, WINDOW_TITLE, DrapeSession,  # noqa: E402
-                           check, expect_clean_exit, run_scenario_from_command_line)
+                           check, check_window_icon, expect_clean_exit,
+                           run_scenario_from_command_line)
 
 # A screen larger than the window: Xvfb has no 640 x 480 mode there.
 SCREEN_WITHOUT_FULLSCREEN_MODE = "800x600x24"
 
 
 def no_display(args):
-    """Told on standard error, in plain words, and a failing status."""
+    """One line on standard error, in plain words, saying what is wrong and
+    what to do, and a failing status: the start question that cannot be
+    asked and the window that cannot be built add nothing to it."""
     with DrapeSession(args.program, args.close_tool, with_display=False) as session:
         session.start()
         status = session.wait_exit()
         errors = session.stderr_text()
         check(status == 1, "with no display the program ended with status %d" % status)
-        check("no display could be opened" in errors and "DISPLAY" in errors,
+        lines = errors.splitlines()
+        check(len(lines) == 1, "one fault told in %d lines:\n%s" % (len(lines), errors))
+        name = os.path.basename(args.program)
+        check(re.fullmatch(r"%s: no display could be opened \(.+\); .*set DISPLAY to a running X server.*"
+                           % re.escape(name), lines[0] if lines else "") is not None,
               "no clear message on standard error:\n" + errors)
 
 
@@ -59,10 +69,32 @@ def escape_answers_no(args):
               "the window was left behind")
 
 
+def named_for_the_desktop(args):
+    """The window's class is the program's name and it carries the
+    program's icon, both built in: a copy of the program under another file
+    name still has them. The title stays the program's."""
+    name = os.path.basename(args.program)
+    icon = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "packaging",
+                        "icons", "128x128", name + ".png")
+    with DrapeSession(args.program, args.close_tool, screen=SCREEN_WITHOUT_FULLSCREEN_MODE) as session:
+        renamed = os.path.join(session.workdir, "renamed")
+        shutil.copy(args.program, renamed)
+        session.program = renamed
+        session.start()
+        session.answer_message_box(START_QUESTION, "Escape")
+        window = session.main_window()
+        check(session.window_class(window) == (name, name),
+              "the window's class is %s, not %s's" % (session.window_class(window), name))
+        check_window_icon(session, window, icon)
+        session.focus(window)
+        expect_clean_exit(session, "Escape", session.hold_until_exit("Escape"))
+
+
 SCENARIOS = {
     "no_display": no_display,
     "refused_fullscreen_window_instead": refused_fullscreen_window_instead,
     "escape_answers_no": escape_answers_no,
+    "named_for_the_desktop": named_for_the_desktop,
 }
 
 

@@ -47,7 +47,7 @@ if ((${#missing[@]} > 0)); then
   {
     echo "The tests that use a display cannot run; missing Debian packages:"
     printf '  %s\n' "${missing[@]}"
-    echo "scripts/install-deps.sh installs every package of debian-packages.txt."
+    echo "scripts/install-deps.sh build test installs them (debian-packages.txt lists them)."
   } >&2
   exit 1
 fi
