@@ -9,6 +9,7 @@
 // frame and applies the held keys' actions; then the picture, if this frame
 // is written, is read back from the buffer the frame was drawn into.
 
+#include <cinttypes>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "capture/progress_meter.h"
 #include "cloth/random.h"
 #include "render/camera.h"
+#include "render/cloth_vertex_hash.h"
 #include "render/scene_setup.h"
 #include "render/shapes.h"
 #include "platform/capture_platform.h"
@@ -47,8 +49,10 @@ int report(const std::string& message, int status) {
     return status;
 }
 
-// Where each written frame goes: one path, or numbered ones for several pictures.
+// Where each written frame goes: one path, or numbered ones for several
+// pictures; none when only the cloth's hash is asked for.
 std::vector<std::string> outputPaths(const CaptureOptions& options, const std::vector<int>& written) {
+    if (options.outPath.empty()) return {};
     if (options.outKind == OutputKind::animation || written.size() == 1) return {options.outPath};
     std::vector<std::string> paths;
     for (const int frame : written) paths.push_back(numberedPath(options.outPath, frame));
@@ -75,7 +79,8 @@ struct GlSession {
 };
 
 int capture(const CaptureOptions& options, const std::vector<KeyEvent>& keyEvents) {
-    const std::vector<int> written = framesToWrite(options.frames, options.every);
+    const std::vector<int> written =
+        options.outPath.empty() ? std::vector<int>{} : framesToWrite(options.frames, options.every);
     const std::vector<std::string> paths = outputPaths(options, written);
     std::string error;
     if (!checkWritable(paths, error)) return report(error, exitFailed);
@@ -89,7 +94,8 @@ int capture(const CaptureOptions& options, const std::vector<KeyEvent>& keyEvent
     std::vector<StagedFile> pictures;
     StagedFile animationFile;
     GifAnimation animation;
-    if (options.outKind == OutputKind::animation &&
+    const bool writesAnimation = !options.outPath.empty() && options.outKind == OutputKind::animation;
+    if (writesAnimation &&
         (!animationFile.open(options.outPath, error) ||
          !animation.open(animationFile.stream(), options.outPath, options.width, options.height, error))) {
         return report(error, exitFailed);
@@ -108,7 +114,7 @@ int capture(const CaptureOptions& options, const std::vector<KeyEvent>& keyEvent
         // Nothing in a capture ends the loop: the key script refuses Escape
         // and F1, and an interruption is caught below.
         runPassesForOneFrame(loop);
-        if (frame == written[nextWritten]) {
+        if (nextWritten < written.size() && frame == written[nextWritten]) {
             readOffscreenPicture(session.gl, picture.data());
             bool ok = true;
             if (options.outKind == OutputKind::animation) {
@@ -140,11 +146,12 @@ int capture(const CaptureOptions& options, const std::vector<KeyEvent>& keyEvent
     }
     progress.finish();
 
-    if (options.outKind == OutputKind::animation) {
+    if (writesAnimation) {
         if (!animation.close(error) || !animationFile.publish(error)) return report(error, exitFailed);
     } else if (!publishAll(pictures, error)) {
         return report(error, exitFailed);
     }
+    if (options.printClothHash) std::printf("%016" PRIx64 "\n", clothVertexHash());
     return 0;
 }
 

@@ -122,6 +122,10 @@ bool parseCaptureOptions(const std::vector<std::string>& arguments, CaptureOptio
     std::vector<std::string_view> seen;
     bool everyGiven = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == "--cloth-hash") {
+            options.printClothHash = true;
+            continue;
+        }
         std::string_view argument = arguments[i];
         std::string_view value;
         bool valueInline = false;
@@ -155,7 +159,7 @@ bool parseCaptureOptions(const std::vector<std::string>& arguments, CaptureOptio
         }
         if (option->name == "--every") everyGiven = true;
     }
-    if (options.outPath.empty()) {
+    if (options.outPath.empty() && !options.printClothHash) {
         error = "--out PATH is needed: where to write the pictures (.png) or the animation (.gif)";
         return false;
     }
@@ -169,6 +173,7 @@ bool isCaptureProgram(const std::string& name) {
 
 const char* captureUsage() {
     return R"(Usage: drape-capture PROGRAM [OPTIONS] --out PATH
+       drape-capture PROGRAM [OPTIONS] --cloth-hash
 
 Runs PROGRAM (drapeA, drapeB, drapeC or drapeD) from rest with no window and
 no display, drawing on Mesa's software renderer, and writes pictures or an
@@ -194,6 +199,10 @@ animation of its frames. One frame is one step of the cloth.
                        come out the same every time
   --size WxH           picture size, 16 to 4096 each way (default 640x480);
                        the projection is the program's for that size
+  --cloth-hash         print a hash of the cloth's vertices after the last
+                       frame, 16 hexadecimal digits: the same wherever the
+                       same simulation runs to the bit (the browser's page
+                       gives it too); --out is then optional
   -h, --help           show this help
 
 A key script has one event a line, FRAME down|up|tap KEY:

@@ -33,6 +33,9 @@ struct CaptureOptions {
     int height = 480;
     std::string outPath;
     OutputKind outKind = OutputKind::pictures;
+    // --cloth-hash: print the cloth's vertex hash after the last frame; the
+    // pictures are then optional.
+    bool printClothHash = false;
     bool help = false;  // --help: print usage and do nothing else
 };
 

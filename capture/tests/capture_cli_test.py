@@ -167,6 +167,23 @@ class CaptureCommand(unittest.TestCase):
         self.assertEqual(pictures["one"], pictures["two"])
         self.assertNotEqual(pictures["one"], pictures["other"])
 
+    def test_the_cloth_hash_tells_runs_apart_to_the_bit(self):
+        def cloth_hash(*arguments):
+            result = run("drapeD", "--frames", "60", "--cloth-hash", *arguments)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertRegex(result.stdout, r"^[0-9a-f]{16}\n$")
+            return result.stdout
+        keys = os.path.join(self.out, "reset.keys")
+        with open(keys, "w") as file:
+            file.write("30 tap R\n")
+        same = cloth_hash("--seed", "11")
+        self.assertEqual(cloth_hash("--seed", "11"), same)
+        self.assertNotEqual(cloth_hash("--seed", "12"), same)
+        self.assertNotEqual(cloth_hash("--seed", "11", "--keys", keys), same)
+        # With --out the pictures are written as well, and the hash is the same.
+        self.assertEqual(cloth_hash("--seed", "11", "--out", os.path.join(self.out, "d.png")), same)
+        self.assertEqual(self.left_behind(), ["d.png", "reset.keys"])
+
     def test_an_interrupted_capture_leaves_nothing(self):
         out = os.path.join(self.out, "long.gif")
         process = subprocess.Popen([CAPTURE, "drapeA", "--frames", "999999", "--size", "32x32", "--out", out],

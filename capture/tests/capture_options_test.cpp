@@ -110,4 +110,30 @@ TEST(CaptureOutput, SeveralPicturesAreNumberedBeforeTheEnding) {
     EXPECT_EQ(numberedPath("v1.2/a.b.png", 999999), "v1.2/a.b-999999.png");
 }
 
+TEST(CaptureOptions, TheClothHashMakesThePicturesOptional) {
+    struct Case {
+        Arguments arguments;
+        bool accepted;
+        bool hash;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"--cloth-hash"}, true, true, ""},
+        {{"--frames", "5", "--cloth-hash", "--out", "a.png"}, true, true, "a.png"},
+        {{"--out", "a.png"}, true, false, "a.png"},
+        {{"--frames", "5"}, false, false, ""},
+    };
+    for (const Case& c : cases) {
+        CaptureOptions options;
+        std::string error;
+        EXPECT_EQ(parseCaptureOptions(c.arguments, options, error), c.accepted) << error;
+        if (!c.accepted) {
+            EXPECT_EQ(error, "--out PATH is needed: where to write the pictures (.png) or the animation (.gif)");
+            continue;
+        }
+        EXPECT_EQ(options.printClothHash, c.hash);
+        EXPECT_EQ(options.outPath, c.out);
+    }
+}
+
 }  // namespace
