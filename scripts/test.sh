@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs the whole test suite twice:
-# once optimised, once with AddressSanitizer and UndefinedBehaviorSanitizer.
-# Tests that need a display start their own Xvfb, so no display is needed here.
+# Installs what is missing, then builds and runs the whole test suite: once
+# optimised, once with AddressSanitizer and UndefinedBehaviorSanitizer, and
+# the web build's tests in headless Chromium, which compare the browser's
+# cloth with the optimised build's. Tests that need a display start their
+# own Xvfb, so no display is needed here.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 
-"$here/scripts/install-deps.sh" build test
+"$here/scripts/install-deps.sh" build test web
 cd "$here"
 cmake --workflow --preset release
 cmake --workflow --preset sanitize
+cmake --workflow --preset web

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The browser build, measured: each program's frames a second in headless
+# Chromium beside an empty page's animation frames, each program's step as
+# WebAssembly (run by node) beside the desktop's plain build of the same
+# step, and what each program's page loads, gzipped.
+#
+#   scripts/bench-web.sh [SECONDS]     (how long each frame rate is counted; default 5)
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-5}
+
+"$here/scripts/install-deps.sh" build test web
+cd "$here"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+programs=(drapeA drapeB drapeC drapeD)
+{
+  cmake --preset web && cmake --build --preset web -j2
+  cmake --preset bench-plain && cmake --build --preset bench-plain -j2 --target "${programs[@]/#/step_timing_}"
+} >"$log" 2>&1 || { cat "$log"; exit 1; }
+
+echo "== frames a second in headless Chromium (SwiftShader), windowed"
+node build/emscripten/tests/web/frame_rate.mjs build/web "$seconds"
+
+echo "== one step, from a sheet that has fallen 400 frames: WebAssembly in node, then the desktop's plain build"
+for program in "${programs[@]}"; do
+  printf 'wasm:   '; node --no-experimental-fetch "build/emscripten/bench/step_timing_$program.js"
+  printf 'native: '; "build/bench-plain/bench/step_timing_$program"
+done
+
+echo "== what each program's page loads (the program's .wasm and .js), gzipped -9"
+for program in "${programs[@]}"; do
+  wasm=$(gzip -9c "build/web/$program.wasm" | wc -c)
+  js=$(gzip -9c "build/web/$program.js" | wc -c)
+  printf '%s: %d + %d = %d bytes\n' "$program" "$wasm" "$js" $((wasm + js))
+done
