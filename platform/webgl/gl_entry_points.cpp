@@ -1,0 +1,234 @@
+// The GL 1.1 functions the programs call, as <GL/gl.h> declares them. Each
+// one writes its line to the call trace when one is on, with its arguments
+// as the caller passed them, then hands its command to the current layer
+// context; with no current context it does nothing more.
+
+#include <GL/gl.h>
+
+#include "platform/gl_call_trace.h"
+#include "platform/webgl/gl_commands.h"
+#include "platform/webgl/layer_context.h"
+
+namespace {
+
+void send(const GlCommand& command) {
+    if (GlLayerContext* context = currentGlLayerContext()) submit(*context, command);
+}
+
+GlCommand command(CommandKind kind, std::uint32_t a = 0, std::uint32_t b = 0) {
+    GlCommand c{kind};
+    c.a = a;
+    c.b = b;
+    return c;
+}
+
+GlCommand withFloats(CommandKind kind, float x, float y, float z, float w = 0) {
+    GlCommand c{kind};
+    c.f[0] = x;
+    c.f[1] = y;
+    c.f[2] = z;
+    c.f[3] = w;
+    return c;
+}
+
+// How many values glLightfv reads for a parameter; 0 for a name GL does not
+// know, whose call reads nothing.
+int lightValueCount(GLenum name) {
+    switch (name) {
+    case GL_AMBIENT:
+    case GL_DIFFUSE:
+    case GL_SPECULAR:
+    case GL_POSITION: return 4;
+    case GL_SPOT_DIRECTION: return 3;
+    case GL_SPOT_EXPONENT:
+    case GL_SPOT_CUTOFF:
+    case GL_CONSTANT_ATTENUATION:
+    case GL_LINEAR_ATTENUATION:
+    case GL_QUADRATIC_ATTENUATION: return 1;
+    default: return 0;
+    }
+}
+
+float unitFromByte(GLubyte value) { return static_cast<float>(value) / 255.0f; }
+
+}  // namespace
+
+void GLAPIENTRY glBegin(GLenum mode) {
+    traceGlCall("glBegin", {traceEnum(mode)});
+    send(command(CommandKind::begin, mode));
+}
+
+void GLAPIENTRY glEnd() {
+    traceGlCall("glEnd", {});
+    send(command(CommandKind::end));
+}
+
+void GLAPIENTRY glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
+    traceGlCall("glVertex3f", {traceFloat(x), traceFloat(y), traceFloat(z)});
+    send(withFloats(CommandKind::vertex, x, y, z));
+}
+
+void GLAPIENTRY glVertex3dv(const GLdouble* v) {
+    traceGlCall("glVertex3dv", {traceDoubles(v, v != nullptr ? 3 : 0)});
+    if (v == nullptr) return;
+    send(withFloats(CommandKind::vertex, static_cast<float>(v[0]), static_cast<float>(v[1]),
+                    static_cast<float>(v[2])));
+}
+
+void GLAPIENTRY glNormal3f(GLfloat x, GLfloat y, GLfloat z) {
+    traceGlCall("glNormal3f", {traceFloat(x), traceFloat(y), traceFloat(z)});
+    send(withFloats(CommandKind::normal, x, y, z));
+}
+
+void GLAPIENTRY glNormal3dv(const GLdouble* v) {
+    traceGlCall("glNormal3dv", {traceDoubles(v, v != nullptr ? 3 : 0)});
+    if (v == nullptr) return;
+    send(withFloats(CommandKind::normal, static_cast<float>(v[0]), static_cast<float>(v[1]),
+                    static_cast<float>(v[2])));
+}
+
+void GLAPIENTRY glColor3f(GLfloat red, GLfloat green, GLfloat blue) {
+    traceGlCall("glColor3f", {traceFloat(red), traceFloat(green), traceFloat(blue)});
+    send(withFloats(CommandKind::colour, red, green, blue, 1));
+}
+
+void GLAPIENTRY glColor3ub(GLubyte red, GLubyte green, GLubyte blue) {
+    traceGlCall("glColor3ub", {traceInteger(red), traceInteger(green), traceInteger(blue)});
+    send(withFloats(CommandKind::colour, unitFromByte(red), unitFromByte(green), unitFromByte(blue), 1));
+}
+
+void GLAPIENTRY glMatrixMode(GLenum mode) {
+    traceGlCall("glMatrixMode", {traceEnum(mode)});
+    send(command(CommandKind::matrixMode, mode));
+}
+
+void GLAPIENTRY glLoadIdentity() {
+    traceGlCall("glLoadIdentity", {});
+    send(command(CommandKind::loadIdentity));
+}
+
+void GLAPIENTRY glPushMatrix() {
+    traceGlCall("glPushMatrix", {});
+    send(command(CommandKind::pushMatrix));
+}
+
+void GLAPIENTRY glPopMatrix() {
+    traceGlCall("glPopMatrix", {});
+    send(command(CommandKind::popMatrix));
+}
+
+void GLAPIENTRY glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
+    traceGlCall("glRotatef", {traceFloat(angle), traceFloat(x), traceFloat(y), traceFloat(z)});
+    send(withFloats(CommandKind::rotate, angle, x, y, z));
+}
+
+void GLAPIENTRY glTranslatef(GLfloat x, GLfloat y, GLfloat z) {
+    traceGlCall("glTranslatef", {traceFloat(x), traceFloat(y), traceFloat(z)});
+    send(withFloats(CommandKind::translate, x, y, z));
+}
+
+void GLAPIENTRY glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
+    traceGlCall("glViewport", {traceInteger(x), traceInteger(y), traceInteger(width), traceInteger(height)});
+    GlCommand c(CommandKind::viewport);
+    c.i[0] = x;
+    c.i[1] = y;
+    c.i[2] = width;
+    c.i[3] = height;
+    send(c);
+}
+
+void GLAPIENTRY glClear(GLbitfield mask) {
+    traceGlCall("glClear", {traceBits(mask)});
+    send(command(CommandKind::clear, mask));
+}
+
+void GLAPIENTRY glClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha) {
+    traceGlCall("glClearColor", {traceFloat(red), traceFloat(green), traceFloat(blue), traceFloat(alpha)});
+    send(withFloats(CommandKind::clearColour, red, green, blue, alpha));
+}
+
+void GLAPIENTRY glClearDepth(GLclampd depth) {
+    traceGlCall("glClearDepth", {traceDouble(depth)});
+    send(withFloats(CommandKind::clearDepth, static_cast<float>(depth), 0, 0));
+}
+
+void GLAPIENTRY glEnable(GLenum capability) {
+    traceGlCall("glEnable", {traceEnum(capability)});
+    send(command(CommandKind::enable, capability));
+}
+
+void GLAPIENTRY glDisable(GLenum capability) {
+    traceGlCall("glDisable", {traceEnum(capability)});
+    send(command(CommandKind::disable, capability));
+}
+
+void GLAPIENTRY glDepthFunc(GLenum function) {
+    traceGlCall("glDepthFunc", {traceEnum(function)});
+    send(command(CommandKind::depthFunction, function));
+}
+
+void GLAPIENTRY glShadeModel(GLenum model) {
+    traceGlCall("glShadeModel", {traceEnum(model)});
+    send(command(CommandKind::shadeModel, model));
+}
+
+void GLAPIENTRY glHint(GLenum target, GLenum mode) {
+    traceGlCall("glHint", {traceEnum(target), traceEnum(mode)});
+    send(command(CommandKind::hint, target, mode));
+}
+
+void GLAPIENTRY glLightfv(GLenum light, GLenum name, const GLfloat* values) {
+    const int count = values != nullptr ? lightValueCount(name) : 0;
+    traceGlCall("glLightfv", {traceEnum(light), traceEnum(name), traceFloats(values, count)});
+    if (values == nullptr) return;
+    GlCommand c = command(CommandKind::light, light, name);
+    for (int i = 0; i < count; ++i) c.f[i] = values[i];
+    send(c);
+}
+
+void GLAPIENTRY glPolygonMode(GLenum face, GLenum mode) {
+    traceGlCall("glPolygonMode", {traceEnum(face), traceEnum(mode)});
+    send(command(CommandKind::polygonMode, face, mode));
+}
+
+void GLAPIENTRY glCallList(GLuint list) {
+    traceGlCall("glCallList", {traceInteger(list)});
+    send(command(CommandKind::callList, list));
+}
+
+GLuint GLAPIENTRY glGenLists(GLsizei range) {
+    traceGlCall("glGenLists", {traceInteger(range)});
+    GlLayerContext* context = currentGlLayerContext();
+    return context != nullptr ? generateLists(*context, range) : 0;
+}
+
+void GLAPIENTRY glNewList(GLuint list, GLenum mode) {
+    traceGlCall("glNewList", {traceInteger(list), traceEnum(mode)});
+    if (GlLayerContext* context = currentGlLayerContext()) newList(*context, list, mode);
+}
+
+void GLAPIENTRY glEndList() {
+    traceGlCall("glEndList", {});
+    if (GlLayerContext* context = currentGlLayerContext()) endList(*context);
+}
+
+void GLAPIENTRY glDeleteLists(GLuint list, GLsizei range) {
+    traceGlCall("glDeleteLists", {traceInteger(list), traceInteger(range)});
+    if (GlLayerContext* context = currentGlLayerContext()) deleteLists(*context, list, range);
+}
+
+GLenum GLAPIENTRY glGetError() {
+    traceGlCall("glGetError", {});
+    GlLayerContext* context = currentGlLayerContext();
+    return context != nullptr ? takeError(*context) : GL_NO_ERROR;
+}
+
+void GLAPIENTRY glFlush() {
+    traceGlCall("glFlush", {});
+    if (GlLayerContext* context = currentGlLayerContext()) flushDevice(*context, false);
+}
+
+void GLAPIENTRY glFinish() {
+    traceGlCall("glFinish", {});
+    if (GlLayerContext* context = currentGlLayerContext()) flushDevice(*context, true);
+}
