@@ -60,6 +60,13 @@ private:
 };
 
 Gles2Device::~Gles2Device() {
+    // A program still in use is only marked for deletion, and attributes left
+    // enabled would read from a buffer that is gone: the GLES2 context is
+    // left as the layer found it.
+    gl_.DisableVertexAttribArray(positionAttribute);
+    gl_.DisableVertexAttribArray(colourAttribute);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, 0);
+    gl_.UseProgram(0);
     if (buffer_ != 0) gl_.DeleteBuffers(1, &buffer_);
     if (program_ != 0) gl_.DeleteProgram(program_);
 }

@@ -49,6 +49,7 @@
     X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)           \
     X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer) \
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray) \
+    X(PFNGLDISABLEVERTEXATTRIBARRAYPROC, DisableVertexAttribArray) \
     X(PFNGLDRAWARRAYSPROC, DrawArrays)
 
 struct Gles2Functions {
