@@ -12,17 +12,25 @@ float dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a
 Vector3 unit(const Vector3& v) {
     const float length = std::sqrt(dot(v, v));
     if (length == 0) return {0, 0, 0};
-    return {v.x / length, v.y / length, v.z / length};
+    const float inverse = 1 / length;
+    return {v.x * inverse, v.y * inverse, v.z * inverse};
 }
 
-// The direction from the vertex to the light, before normalising. Points
-// are compared in three dimensions, each divided by its own w.
+// A point in three dimensions: divided by its w, unless w is 1, as it is
+// for every vertex and light of the programs (the division would change
+// nothing, and it is the slowest step of the lighting).
+Vector3 point(const Vector4& p) {
+    if (p.w == 1) return {p.x, p.y, p.z};
+    return {p.x / p.w, p.y / p.w, p.z / p.w};
+}
+
+// The direction from the vertex to the light, before normalising.
 Vector3 towardsLight(const Vector4& vertex, const Vector4& light) {
     if (light.w == 0) return {light.x, light.y, light.z};
-    const Vector3 lightPoint{light.x / light.w, light.y / light.w, light.z / light.w};
+    const Vector3 lightPoint = point(light);
     if (vertex.w == 0) return {-vertex.x, -vertex.y, -vertex.z};
-    return {lightPoint.x - vertex.x / vertex.w, lightPoint.y - vertex.y / vertex.w,
-            lightPoint.z - vertex.z / vertex.w};
+    const Vector3 vertexPoint = point(vertex);
+    return {lightPoint.x - vertexPoint.x, lightPoint.y - vertexPoint.y, lightPoint.z - vertexPoint.z};
 }
 
 float clampUnit(float value) { return std::clamp(value, 0.0f, 1.0f); }
@@ -43,7 +51,11 @@ Colour litColour(const Vector4& eyePosition, const Vector3& eyeNormal, const Lig
         r += light->ambient.r * material.ambient.r + lambert * light->diffuse.r * material.diffuse.r;
         g += light->ambient.g * material.ambient.g + lambert * light->diffuse.g * material.diffuse.g;
         b += light->ambient.b * material.ambient.b + lambert * light->diffuse.b * material.diffuse.b;
-        if (lambert > 0) {
+        // The default material has no specular colour: the highlight, a
+        // square root and a power per vertex, is worked out only where it
+        // can show.
+        const bool shiny = material.specular.r != 0 || material.specular.g != 0 || material.specular.b != 0;
+        if (lambert > 0 && shiny) {
             const Vector3 halfway = unit({toLight.x, toLight.y, toLight.z + 1});
             const float specular =
                 static_cast<float>(std::pow(std::max(dot(eyeNormal, halfway), 0.0f), material.shininess));

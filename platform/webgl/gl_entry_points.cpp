@@ -5,9 +5,9 @@
 
 #include <GL/gl.h>
 
-#include "platform/gl_call_trace.h"
 #include "platform/webgl/gl_commands.h"
 #include "platform/webgl/layer_context.h"
+#include "platform/webgl/trace_call.h"
 
 namespace {
 
@@ -54,81 +54,81 @@ float unitFromByte(GLubyte value) { return static_cast<float>(value) / 255.0f; }
 }  // namespace
 
 void GLAPIENTRY glBegin(GLenum mode) {
-    traceGlCall("glBegin", {traceEnum(mode)});
+    TRACE_CALL("glBegin", traceEnum(mode));
     send(command(CommandKind::begin, mode));
 }
 
 void GLAPIENTRY glEnd() {
-    traceGlCall("glEnd", {});
+    TRACE_CALL("glEnd");
     send(command(CommandKind::end));
 }
 
 void GLAPIENTRY glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
-    traceGlCall("glVertex3f", {traceFloat(x), traceFloat(y), traceFloat(z)});
+    TRACE_CALL("glVertex3f", traceFloat(x), traceFloat(y), traceFloat(z));
     send(withFloats(CommandKind::vertex, x, y, z));
 }
 
 void GLAPIENTRY glVertex3dv(const GLdouble* v) {
-    traceGlCall("glVertex3dv", {traceDoubles(v, v != nullptr ? 3 : 0)});
+    TRACE_CALL("glVertex3dv", traceDoubles(v, v != nullptr ? 3 : 0));
     if (v == nullptr) return;
     send(withFloats(CommandKind::vertex, static_cast<float>(v[0]), static_cast<float>(v[1]),
                     static_cast<float>(v[2])));
 }
 
 void GLAPIENTRY glNormal3f(GLfloat x, GLfloat y, GLfloat z) {
-    traceGlCall("glNormal3f", {traceFloat(x), traceFloat(y), traceFloat(z)});
+    TRACE_CALL("glNormal3f", traceFloat(x), traceFloat(y), traceFloat(z));
     send(withFloats(CommandKind::normal, x, y, z));
 }
 
 void GLAPIENTRY glNormal3dv(const GLdouble* v) {
-    traceGlCall("glNormal3dv", {traceDoubles(v, v != nullptr ? 3 : 0)});
+    TRACE_CALL("glNormal3dv", traceDoubles(v, v != nullptr ? 3 : 0));
     if (v == nullptr) return;
     send(withFloats(CommandKind::normal, static_cast<float>(v[0]), static_cast<float>(v[1]),
                     static_cast<float>(v[2])));
 }
 
 void GLAPIENTRY glColor3f(GLfloat red, GLfloat green, GLfloat blue) {
-    traceGlCall("glColor3f", {traceFloat(red), traceFloat(green), traceFloat(blue)});
+    TRACE_CALL("glColor3f", traceFloat(red), traceFloat(green), traceFloat(blue));
     send(withFloats(CommandKind::colour, red, green, blue, 1));
 }
 
 void GLAPIENTRY glColor3ub(GLubyte red, GLubyte green, GLubyte blue) {
-    traceGlCall("glColor3ub", {traceInteger(red), traceInteger(green), traceInteger(blue)});
+    TRACE_CALL("glColor3ub", traceInteger(red), traceInteger(green), traceInteger(blue));
     send(withFloats(CommandKind::colour, unitFromByte(red), unitFromByte(green), unitFromByte(blue), 1));
 }
 
 void GLAPIENTRY glMatrixMode(GLenum mode) {
-    traceGlCall("glMatrixMode", {traceEnum(mode)});
+    TRACE_CALL("glMatrixMode", traceEnum(mode));
     send(command(CommandKind::matrixMode, mode));
 }
 
 void GLAPIENTRY glLoadIdentity() {
-    traceGlCall("glLoadIdentity", {});
+    TRACE_CALL("glLoadIdentity");
     send(command(CommandKind::loadIdentity));
 }
 
 void GLAPIENTRY glPushMatrix() {
-    traceGlCall("glPushMatrix", {});
+    TRACE_CALL("glPushMatrix");
     send(command(CommandKind::pushMatrix));
 }
 
 void GLAPIENTRY glPopMatrix() {
-    traceGlCall("glPopMatrix", {});
+    TRACE_CALL("glPopMatrix");
     send(command(CommandKind::popMatrix));
 }
 
 void GLAPIENTRY glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
-    traceGlCall("glRotatef", {traceFloat(angle), traceFloat(x), traceFloat(y), traceFloat(z)});
+    TRACE_CALL("glRotatef", traceFloat(angle), traceFloat(x), traceFloat(y), traceFloat(z));
     send(withFloats(CommandKind::rotate, angle, x, y, z));
 }
 
 void GLAPIENTRY glTranslatef(GLfloat x, GLfloat y, GLfloat z) {
-    traceGlCall("glTranslatef", {traceFloat(x), traceFloat(y), traceFloat(z)});
+    TRACE_CALL("glTranslatef", traceFloat(x), traceFloat(y), traceFloat(z));
     send(withFloats(CommandKind::translate, x, y, z));
 }
 
 void GLAPIENTRY glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
-    traceGlCall("glViewport", {traceInteger(x), traceInteger(y), traceInteger(width), traceInteger(height)});
+    TRACE_CALL("glViewport", traceInteger(x), traceInteger(y), traceInteger(width), traceInteger(height));
     GlCommand c(CommandKind::viewport);
     c.i[0] = x;
     c.i[1] = y;
@@ -138,48 +138,48 @@ void GLAPIENTRY glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
 }
 
 void GLAPIENTRY glClear(GLbitfield mask) {
-    traceGlCall("glClear", {traceBits(mask)});
+    TRACE_CALL("glClear", traceBits(mask));
     send(command(CommandKind::clear, mask));
 }
 
 void GLAPIENTRY glClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha) {
-    traceGlCall("glClearColor", {traceFloat(red), traceFloat(green), traceFloat(blue), traceFloat(alpha)});
+    TRACE_CALL("glClearColor", traceFloat(red), traceFloat(green), traceFloat(blue), traceFloat(alpha));
     send(withFloats(CommandKind::clearColour, red, green, blue, alpha));
 }
 
 void GLAPIENTRY glClearDepth(GLclampd depth) {
-    traceGlCall("glClearDepth", {traceDouble(depth)});
+    TRACE_CALL("glClearDepth", traceDouble(depth));
     send(withFloats(CommandKind::clearDepth, static_cast<float>(depth), 0, 0));
 }
 
 void GLAPIENTRY glEnable(GLenum capability) {
-    traceGlCall("glEnable", {traceEnum(capability)});
+    TRACE_CALL("glEnable", traceEnum(capability));
     send(command(CommandKind::enable, capability));
 }
 
 void GLAPIENTRY glDisable(GLenum capability) {
-    traceGlCall("glDisable", {traceEnum(capability)});
+    TRACE_CALL("glDisable", traceEnum(capability));
     send(command(CommandKind::disable, capability));
 }
 
 void GLAPIENTRY glDepthFunc(GLenum function) {
-    traceGlCall("glDepthFunc", {traceEnum(function)});
+    TRACE_CALL("glDepthFunc", traceEnum(function));
     send(command(CommandKind::depthFunction, function));
 }
 
 void GLAPIENTRY glShadeModel(GLenum model) {
-    traceGlCall("glShadeModel", {traceEnum(model)});
+    TRACE_CALL("glShadeModel", traceEnum(model));
     send(command(CommandKind::shadeModel, model));
 }
 
 void GLAPIENTRY glHint(GLenum target, GLenum mode) {
-    traceGlCall("glHint", {traceEnum(target), traceEnum(mode)});
+    TRACE_CALL("glHint", traceEnum(target), traceEnum(mode));
     send(command(CommandKind::hint, target, mode));
 }
 
 void GLAPIENTRY glLightfv(GLenum light, GLenum name, const GLfloat* values) {
     const int count = values != nullptr ? lightValueCount(name) : 0;
-    traceGlCall("glLightfv", {traceEnum(light), traceEnum(name), traceFloats(values, count)});
+    TRACE_CALL("glLightfv", traceEnum(light), traceEnum(name), traceFloats(values, count));
     if (values == nullptr) return;
     GlCommand c = command(CommandKind::light, light, name);
     for (int i = 0; i < count; ++i) c.f[i] = values[i];
@@ -187,48 +187,48 @@ void GLAPIENTRY glLightfv(GLenum light, GLenum name, const GLfloat* values) {
 }
 
 void GLAPIENTRY glPolygonMode(GLenum face, GLenum mode) {
-    traceGlCall("glPolygonMode", {traceEnum(face), traceEnum(mode)});
+    TRACE_CALL("glPolygonMode", traceEnum(face), traceEnum(mode));
     send(command(CommandKind::polygonMode, face, mode));
 }
 
 void GLAPIENTRY glCallList(GLuint list) {
-    traceGlCall("glCallList", {traceInteger(list)});
+    TRACE_CALL("glCallList", traceInteger(list));
     send(command(CommandKind::callList, list));
 }
 
 GLuint GLAPIENTRY glGenLists(GLsizei range) {
-    traceGlCall("glGenLists", {traceInteger(range)});
+    TRACE_CALL("glGenLists", traceInteger(range));
     GlLayerContext* context = currentGlLayerContext();
     return context != nullptr ? generateLists(*context, range) : 0;
 }
 
 void GLAPIENTRY glNewList(GLuint list, GLenum mode) {
-    traceGlCall("glNewList", {traceInteger(list), traceEnum(mode)});
+    TRACE_CALL("glNewList", traceInteger(list), traceEnum(mode));
     if (GlLayerContext* context = currentGlLayerContext()) newList(*context, list, mode);
 }
 
 void GLAPIENTRY glEndList() {
-    traceGlCall("glEndList", {});
+    TRACE_CALL("glEndList");
     if (GlLayerContext* context = currentGlLayerContext()) endList(*context);
 }
 
 void GLAPIENTRY glDeleteLists(GLuint list, GLsizei range) {
-    traceGlCall("glDeleteLists", {traceInteger(list), traceInteger(range)});
+    TRACE_CALL("glDeleteLists", traceInteger(list), traceInteger(range));
     if (GlLayerContext* context = currentGlLayerContext()) deleteLists(*context, list, range);
 }
 
 GLenum GLAPIENTRY glGetError() {
-    traceGlCall("glGetError", {});
+    TRACE_CALL("glGetError");
     GlLayerContext* context = currentGlLayerContext();
     return context != nullptr ? takeError(*context) : GL_NO_ERROR;
 }
 
 void GLAPIENTRY glFlush() {
-    traceGlCall("glFlush", {});
+    TRACE_CALL("glFlush");
     if (GlLayerContext* context = currentGlLayerContext()) flushDevice(*context, false);
 }
 
 void GLAPIENTRY glFinish() {
-    traceGlCall("glFinish", {});
+    TRACE_CALL("glFinish");
     if (GlLayerContext* context = currentGlLayerContext()) flushDevice(*context, true);
 }

@@ -8,11 +8,11 @@
 
 #include <new>
 
-#include "platform/gl_call_trace.h"
 #include "platform/webgl/gl_commands.h"
 #include "platform/webgl/layer_context.h"
 #include "platform/webgl/matrix4.h"
 #include "platform/webgl/quadric_sphere.h"
+#include "platform/webgl/trace_call.h"
 
 // A quadric: how its shapes are drawn. Solid faces (GLU_FILL) are the only
 // draw style of this layer; normals are smooth or left out.
@@ -22,18 +22,18 @@ public:
 };
 
 GLUquadric* GLAPIENTRY gluNewQuadric() {
-    traceGlCall("gluNewQuadric", {});
+    TRACE_CALL("gluNewQuadric");
     // GLU's answer to a lack of memory is a null quadric, not an exception.
     return new (std::nothrow) GLUquadric;
 }
 
 void GLAPIENTRY gluDeleteQuadric(GLUquadric* quadric) {
-    traceGlCall("gluDeleteQuadric", {traceHandle()});
+    TRACE_CALL("gluDeleteQuadric", traceHandle());
     delete quadric;
 }
 
 void GLAPIENTRY gluQuadricDrawStyle(GLUquadric* quadric, GLenum style) {
-    traceGlCall("gluQuadricDrawStyle", {traceHandle(), traceEnum(style)});
+    TRACE_CALL("gluQuadricDrawStyle", traceHandle(), traceEnum(style));
     // GLU_FILL, the default, is the only style this layer draws; quadrics
     // keep it whatever is asked.
     static_cast<void>(quadric);
@@ -41,19 +41,19 @@ void GLAPIENTRY gluQuadricDrawStyle(GLUquadric* quadric, GLenum style) {
 }
 
 void GLAPIENTRY gluQuadricNormals(GLUquadric* quadric, GLenum normals) {
-    traceGlCall("gluQuadricNormals", {traceHandle(), traceEnum(normals)});
+    TRACE_CALL("gluQuadricNormals", traceHandle(), traceEnum(normals));
     if (quadric != nullptr && (normals == GLU_SMOOTH || normals == GLU_NONE)) quadric->normals = normals;
 }
 
 void GLAPIENTRY gluSphere(GLUquadric* quadric, GLdouble radius, GLint slices, GLint stacks) {
-    traceGlCall("gluSphere", {traceHandle(), traceDouble(radius), traceInteger(slices), traceInteger(stacks)});
+    TRACE_CALL("gluSphere", traceHandle(), traceDouble(radius), traceInteger(slices), traceInteger(stacks));
     GlLayerContext* context = currentGlLayerContext();
     if (quadric == nullptr || context == nullptr) return;
     drawSphere(*context, radius, slices, stacks, quadric->normals == GLU_SMOOTH);
 }
 
 void GLAPIENTRY gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar) {
-    traceGlCall("gluPerspective", {traceDouble(fovy), traceDouble(aspect), traceDouble(zNear), traceDouble(zFar)});
+    TRACE_CALL("gluPerspective", traceDouble(fovy), traceDouble(aspect), traceDouble(zNear), traceDouble(zFar));
     GlLayerContext* context = currentGlLayerContext();
     Matrix4 perspective;
     if (context == nullptr || !perspectiveMatrix(fovy, aspect, zNear, zFar, perspective)) return;
