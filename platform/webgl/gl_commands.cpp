@@ -39,11 +39,24 @@ constexpr unsigned clearableBits = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | G
 
 void callList(GlLayerContext& context, std::uint32_t name);
 
+// The batch may put a primitive ahead of a run of its own colour only while
+// the depth test is off or keeps the nearest or the farthest fragment, so
+// that which of two fragments of one colour comes first does not matter
+// (draw_batch.h). Set after each change of the depth state, which sends the
+// batch first.
+void depthStateChanged(GlLayerContext& context) {
+    const unsigned f = context.depthFunction;
+    const bool extremeWins = f == GL_LESS || f == GL_LEQUAL || f == GL_GREATER || f == GL_GEQUAL;
+    context.batch.allowSameColourReordering(!context.depthTest || extremeWins);
+}
+
 void enable(GlLayerContext& context, unsigned capability, bool on) {
     switch (capability) {
     case GL_DEPTH_TEST:
         flushBatch(context);
         context.device->setDepthTest(on);
+        context.depthTest = on;
+        depthStateChanged(context);
         return;
     case GL_LIGHTING: context.pipeline.setLighting(on); return;
     case GL_LIGHT0: context.pipeline.setLight0(on); return;
@@ -62,7 +75,7 @@ void execute(GlLayerContext& context, const GlCommand& command, const DisplayLis
     case CommandKind::begin: recordError(context, pipeline.begin(command.a)); return;
     case CommandKind::end:
         recordError(context, pipeline.end());
-        if (context.batch.vertices().size() >= batchVertexLimit) flushBatch(context);
+        if (context.batch.vertexCount() >= batchVertexLimit) flushBatch(context);
         return;
     case CommandKind::vertex: pipeline.vertex(f[0], f[1], f[2]); return;
     case CommandKind::normal: pipeline.setNormal({f[0], f[1], f[2]}); return;
@@ -108,6 +121,8 @@ void execute(GlLayerContext& context, const GlCommand& command, const DisplayLis
         }
         flushBatch(context);
         context.device->setDepthFunction(command.a);
+        context.depthFunction = command.a;
+        depthStateChanged(context);
         return;
     case CommandKind::shadeModel: recordError(context, pipeline.setShadeModel(command.a)); return;
     case CommandKind::hint:
@@ -167,6 +182,7 @@ void submitMultiply(GlLayerContext& context, const Matrix4& matrix) {
 
 void flushBatch(GlLayerContext& context) {
     if (context.batch.empty()) return;
+    context.batch.close();
     context.device->draw(context.batch);
     context.batch.clear();
 }

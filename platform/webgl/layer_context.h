@@ -14,12 +14,20 @@
 #include "platform/webgl/vertex_pipeline.h"
 
 struct GlLayerContext {
-    explicit GlLayerContext(std::unique_ptr<DrawingDevice> drawingDevice) : device(std::move(drawingDevice)) {}
+    explicit GlLayerContext(std::unique_ptr<DrawingDevice> drawingDevice) : device(std::move(drawingDevice)) {
+        // GL starts with the depth test off.
+        batch.allowSameColourReordering(true);
+    }
 
     DrawBatch batch;
     VertexPipeline pipeline{batch};
     DisplayLists lists;
     std::unique_ptr<DrawingDevice> device;
+
+    // The depth test as GL 1.1 sets it, which decides what order the batch
+    // must keep (draw_batch.h).
+    bool depthTest = false;
+    unsigned depthFunction = GL_LESS;
 
     // The first error since glGetError last read it, as GL keeps it.
     unsigned error = GL_NO_ERROR;

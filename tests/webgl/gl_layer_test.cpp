@@ -275,9 +275,9 @@ TEST_F(LayerTest, LinesAndTrianglesKeepTheOrderTheyWereIssuedIn) {
     glPolygonMode(GL_BACK, GL_FILL);
     glBegin(GL_QUADS);
     sendSquare(0, 0, 0.5f);
+    glColor3f(1, 0, 0);
     sendSquareClockwise(0, 0, 0.5f);
-    glEnd();
-    glBegin(GL_QUADS);
+    glColor3f(1, 1, 1);
     sendSquare(0, 0, 0.5f);
     glEnd();
     const std::vector<DrawRun> runs = drawnRuns();
@@ -285,6 +285,38 @@ TEST_F(LayerTest, LinesAndTrianglesKeepTheOrderTheyWereIssuedIn) {
     EXPECT_EQ(runs[0].kind, PrimitiveKind::lines);
     EXPECT_EQ(runs[1].kind, PrimitiveKind::triangles);
     EXPECT_EQ(runs[2].kind, PrimitiveKind::lines);
+}
+
+TEST_F(LayerTest, OnlyADepthTestThatKeepsTheNearestLetsOneColourMerge) {
+    // White outlines and fills by turns: merged into two runs wherever the
+    // order of two white fragments at one depth cannot show.
+    const struct {
+        const char* name;
+        bool depthTest;
+        GLenum function;
+        std::size_t runs;
+    } cases[] = {
+        {"no depth test", false, GL_LESS, 2},
+        {"GL_LEQUAL", true, GL_LEQUAL, 2},
+        {"GL_LESS", true, GL_LESS, 2},
+        {"GL_GEQUAL", true, GL_GEQUAL, 2},
+        // The last fragment's depth stays: the order shows in the depth buffer.
+        {"GL_ALWAYS", true, GL_ALWAYS, 3},
+        {"GL_EQUAL", true, GL_EQUAL, 3},
+    };
+    glPolygonMode(GL_FRONT, GL_LINE);
+    glPolygonMode(GL_BACK, GL_FILL);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+        glDepthFunc(c.function);
+        glBegin(GL_QUADS);
+        sendSquare(0, 0, 0.5f);
+        sendSquareClockwise(0, 0, 0.5f);
+        sendSquare(0, 0, 0.5f);
+        glEnd();
+        EXPECT_EQ(drawnRuns().size(), c.runs);
+    }
 }
 
 struct PrimitiveCase {

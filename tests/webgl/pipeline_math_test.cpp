@@ -8,6 +8,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/webgl/fixed_lighting.h"
 #include "platform/webgl/matrix4.h"
@@ -392,6 +393,7 @@ TEST(PolygonModes, EachFaceDrawnInItsOwnMode) {
         const ClipVertex cw[4] = {at(-1, -1), at(-1, 1), at(1, 1), at(1, -1)};
         DrawBatch batch;
         drawPolygon(c.clockwise ? cw : ccw, 4, c.modes, batch);
+        batch.close();
         ASSERT_EQ(batch.runs().size(), 1u);
         const DrawRun& run = batch.runs()[0];
         EXPECT_EQ(run.kind, c.lines > 0 ? PrimitiveKind::lines : PrimitiveKind::triangles);
@@ -403,6 +405,7 @@ TEST(PolygonModes, AQuadFillsAsTwoTrianglesAboutItsFirstCorner) {
     const ClipVertex quad[4] = {at(0, 0), at(1, 0), at(1, 1), at(0, 1)};
     DrawBatch batch;
     drawPolygon(quad, 4, {GL_FILL, GL_FILL}, batch);
+    batch.close();
     ASSERT_EQ(batch.vertices().size(), 6u);
     // (0, 1, 2) and (0, 2, 3): the split the desktop's GL fills quads with.
     const int corners[6] = {0, 1, 2, 0, 2, 3};
@@ -416,6 +419,7 @@ TEST(PolygonModes, AnOutlineIsTheEdgesInOrder) {
     const ClipVertex quad[4] = {at(0, 0), at(1, 0), at(1, 1), at(0, 1)};
     DrawBatch batch;
     drawPolygon(quad, 4, {GL_LINE, GL_LINE}, batch);
+    batch.close();
     ASSERT_EQ(batch.vertices().size(), 8u);
     // 0-1, 1-2, 2-3, 3-0: the quad's four edges and no diagonal.
     const int corners[8] = {0, 1, 1, 2, 2, 3, 3, 0};
@@ -425,26 +429,99 @@ TEST(PolygonModes, AnOutlineIsTheEdgesInOrder) {
     }
 }
 
-TEST(DrawBatches, KindsStayInTheOrderDrawn) {
+// A primitive for the batch tests: its kind, a number that tells it apart
+// (in x), and its colours; `second` colours its last vertex.
+struct Primitive {
+    PrimitiveKind kind;
+    float id;
+    Colour colour;
+    Colour second;
+};
+
+void add(DrawBatch& batch, const Primitive& p) {
+    const ClipVertex first = at(p.id, 0, 0, 1, p.colour);
+    const ClipVertex last = at(p.id, 0, 0, 1, p.second);
+    if (p.kind == PrimitiveKind::lines) {
+        batch.addLine(first, last);
+    } else {
+        batch.addTriangle(first, first, last);
+    }
+}
+
+// A run as the primitives it draws, in order.
+struct ExpectedRun {
+    PrimitiveKind kind;
+    std::vector<float> ids;
+};
+
+struct BatchCase {
+    const char* name;
+    bool reorderingAllowed;
+    std::vector<Primitive> primitives;
+    std::vector<ExpectedRun> runs;
+};
+
+TEST(DrawBatches, RunsKeepTheOrderExceptWhereOneColourMakesItIrrelevant) {
+    const auto L = PrimitiveKind::lines;
+    const auto T = PrimitiveKind::triangles;
+    const Colour red{1, 0, 0, 1};
+    const Colour white{1, 1, 1, 1};
+    const Colour green{0, 1, 0, 1};
+    const BatchCase cases[] = {
+        {"one kind, one run", true, {{L, 1, red, red}, {L, 2, white, white}}, {{L, {1, 2}}}},
+        {"one colour, outlined and filled by turns: two runs", true,
+         {{L, 1, red, red}, {T, 2, red, red}, {L, 3, red, red}, {T, 4, red, red}, {L, 5, red, red}},
+         {{L, {1, 3, 5}}, {T, {2, 4}}}},
+        {"not while the depth test lets another order show", false,
+         {{L, 1, red, red}, {T, 2, red, red}, {L, 3, red, red}}, {{L, {1}}, {T, {2}}, {L, {3}}}},
+        {"another colour keeps its place", true,
+         {{L, 1, white, white}, {T, 2, white, white}, {L, 3, red, red}}, {{L, {1}}, {T, {2}}, {L, {3}}}},
+        // drapeC's marker: a white cube, then a red one at the same place.
+        // The red fill may go before the red outline, never before the white.
+        {"red over white", true,
+         {{L, 1, white, white}, {T, 2, white, white}, {L, 3, red, red}, {T, 4, red, red}},
+         {{L, {1}}, {T, {2, 4}}, {L, {3}}}},
+        {"not ahead of a run of several colours", true,
+         {{L, 1, red, red}, {T, 2, red, red}, {T, 3, white, white}, {L, 4, red, red}},
+         {{L, {1}}, {T, {2, 3}}, {L, {4}}}},
+        {"not ahead of a smoothly coloured run", true,
+         {{L, 1, red, red}, {T, 2, red, green}, {L, 3, red, red}}, {{L, {1}}, {T, {2}}, {L, {3}}}},
+        {"a smoothly coloured primitive never moves", true,
+         {{L, 1, red, red}, {T, 2, red, red}, {L, 3, red, green}}, {{L, {1}}, {T, {2}}, {L, {3}}}},
+    };
+    for (const BatchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawBatch batch;
+        batch.allowSameColourReordering(c.reorderingAllowed);
+        for (const Primitive& p : c.primitives) add(batch, p);
+        batch.close();
+        ASSERT_EQ(batch.runs().size(), c.runs.size());
+        int first = 0;
+        for (std::size_t r = 0; r < c.runs.size(); ++r) {
+            const DrawRun& run = batch.runs()[r];
+            const int perPrimitive = c.runs[r].kind == L ? 2 : 3;
+            EXPECT_EQ(run.kind, c.runs[r].kind) << r;
+            EXPECT_EQ(run.first, first) << r;
+            ASSERT_EQ(run.count, perPrimitive * static_cast<int>(c.runs[r].ids.size())) << r;
+            for (std::size_t i = 0; i < c.runs[r].ids.size(); ++i) {
+                EXPECT_EQ(batch.vertices()[run.first + perPrimitive * i].position.x, c.runs[r].ids[i]) << r;
+            }
+            first += run.count;
+        }
+    }
+}
+
+TEST(DrawBatches, ClearingEmptiesTheBatch) {
     DrawBatch batch;
     const ClipVertex v = at(0, 0);
     batch.addLine(v, v);
-    batch.addLine(v, v);
     batch.addTriangle(v, v, v);
-    batch.addLine(v, v);
-    const auto& runs = batch.runs();
-    ASSERT_EQ(runs.size(), 3u);
-    EXPECT_EQ(runs[0].kind, PrimitiveKind::lines);
-    EXPECT_EQ(runs[0].first, 0);
-    EXPECT_EQ(runs[0].count, 4);
-    EXPECT_EQ(runs[1].kind, PrimitiveKind::triangles);
-    EXPECT_EQ(runs[1].first, 4);
-    EXPECT_EQ(runs[1].count, 3);
-    EXPECT_EQ(runs[2].kind, PrimitiveKind::lines);
-    EXPECT_EQ(runs[2].first, 7);
-    EXPECT_EQ(runs[2].count, 2);
+    EXPECT_EQ(batch.vertexCount(), 5u);
+    EXPECT_FALSE(batch.empty());
     batch.clear();
     EXPECT_TRUE(batch.empty());
+    EXPECT_EQ(batch.vertexCount(), 0u);
+    batch.close();
     EXPECT_TRUE(batch.runs().empty());
 }
 
