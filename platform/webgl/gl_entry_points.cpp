@@ -31,6 +31,13 @@ GlCommand withFloats(CommandKind kind, float x, float y, float z, float w = 0) {
     return c;
 }
 
+// glVertex3dv and glNormal3dv: GL keeps the three doubles as floats. A null
+// pointer sends nothing, where GL would read through it.
+void sendDoubles(CommandKind kind, const GLdouble* v) {
+    if (v == nullptr) return;
+    send(withFloats(kind, static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])));
+}
+
 // How many values glLightfv reads for a parameter; 0 for a name GL does not
 // know, whose call reads nothing.
 int lightValueCount(GLenum name) {
@@ -70,9 +77,7 @@ void GLAPIENTRY glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
 
 void GLAPIENTRY glVertex3dv(const GLdouble* v) {
     TRACE_CALL("glVertex3dv", traceDoubles(v, v != nullptr ? 3 : 0));
-    if (v == nullptr) return;
-    send(withFloats(CommandKind::vertex, static_cast<float>(v[0]), static_cast<float>(v[1]),
-                    static_cast<float>(v[2])));
+    sendDoubles(CommandKind::vertex, v);
 }
 
 void GLAPIENTRY glNormal3f(GLfloat x, GLfloat y, GLfloat z) {
@@ -82,9 +87,7 @@ void GLAPIENTRY glNormal3f(GLfloat x, GLfloat y, GLfloat z) {
 
 void GLAPIENTRY glNormal3dv(const GLdouble* v) {
     TRACE_CALL("glNormal3dv", traceDoubles(v, v != nullptr ? 3 : 0));
-    if (v == nullptr) return;
-    send(withFloats(CommandKind::normal, static_cast<float>(v[0]), static_cast<float>(v[1]),
-                    static_cast<float>(v[2])));
+    sendDoubles(CommandKind::normal, v);
 }
 
 void GLAPIENTRY glColor3f(GLfloat red, GLfloat green, GLfloat blue) {

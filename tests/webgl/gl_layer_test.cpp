@@ -16,31 +16,35 @@ namespace {
 
 constexpr float tolerance = 1e-6f;
 
+// A small triangle in z = 0, counter-clockwise seen from +z: (0, 0),
+// (0.5, 0), (0, 0.5). `before(corner)` runs just before each corner is sent.
+void triangle(const std::function<void(int)>& before = [](int) {}) {
+    static const float corners[3][2] = {{0, 0}, {0.5f, 0}, {0, 0.5f}};
+    glBegin(GL_TRIANGLES);
+    for (int corner = 0; corner < 3; ++corner) {
+        before(corner);
+        glVertex3f(corners[corner][0], corners[corner][1], 0);
+    }
+    glEnd();
+}
+
 // ---- Current colour and normal ----------------------------------------
 
 TEST_F(LayerTest, TheCurrentColourIsKeptInsideAndOutsidePrimitives) {
     glColor3f(1, 0, 0);
-    glBegin(GL_TRIANGLES);
-    glVertex3f(0, 0, 0);
-    glColor3f(0, 1, 0);
-    glVertex3f(0.5f, 0, 0);
-    glVertex3f(0, 0.5f, 0);
-    glEnd();
-    // No colour call: the green set inside the last primitive is current.
-    glBegin(GL_TRIANGLES);
-    glVertex3f(0, 0, 0);
-    glVertex3f(0.5f, 0, 0);
-    glColor3ub(255, 255, 255);
-    glVertex3f(0, 0.5f, 0);
-    glEnd();
+    triangle([](int corner) {
+        if (corner == 1) glColor3f(0, 1, 0);
+    });
+    // No colour call before corner 2: the green set inside the last
+    // primitive is current.
+    triangle([](int corner) {
+        if (corner == 2) glColor3ub(255, 255, 255);
+    });
     glColor3ub(128, 0, 51);
-    glBegin(GL_TRIANGLES);
-    glVertex3f(0, 0, 0);
-    glVertex3f(0.5f, 0, 0);
-    // Out of range: clamped to [0, 1] on its way to the vertex.
-    glColor3f(2, -1, 0.5f);
-    glVertex3f(0, 0.5f, 0);
-    glEnd();
+    triangle([](int corner) {
+        // Out of range: clamped to [0, 1] on its way to the vertex.
+        if (corner == 2) glColor3f(2, -1, 0.5f);
+    });
 
     const std::vector<BatchVertex> v = drawnVertices();
     ASSERT_EQ(v.size(), 9u);
@@ -69,29 +73,20 @@ void lightFromTheFront() {
 TEST_F(LayerTest, TheCurrentNormalIsKeptAndLightingIgnoresTheColour) {
     lightFromTheFront();
     glNormal3f(0, 0, 1);
-    glBegin(GL_TRIANGLES);
-    glVertex3f(0, 0, 0);
-    // n · L = 0.8 from here on.
-    glNormal3f(0, 0.6f, 0.8f);
-    glVertex3f(0.5f, 0, 0);
-    // The colour has no say while lighting is on.
-    glColor3f(1, 0, 0);
-    glVertex3f(0, 0.5f, 0);
-    glEnd();
-    glBegin(GL_TRIANGLES);
-    glVertex3f(0, 0, 0);
-    const double away[3] = {0, 0, -1};
-    glNormal3dv(away);
-    glVertex3f(0.5f, 0, 0);
-    glVertex3f(0, 0.5f, 0);
-    glEnd();
+    triangle([](int corner) {
+        // n · L = 0.8 from corner 1 on.
+        if (corner == 1) glNormal3f(0, 0.6f, 0.8f);
+        // The colour has no say while lighting is on.
+        if (corner == 2) glColor3f(1, 0, 0);
+    });
+    triangle([](int corner) {
+        const double away[3] = {0, 0, -1};
+        if (corner == 1) glNormal3dv(away);
+    });
     glDisable(GL_LIGHT0);
-    glBegin(GL_TRIANGLES);
-    glNormal3f(0, 0, 1);
-    glVertex3f(0, 0, 0);
-    glVertex3f(0.5f, 0, 0);
-    glVertex3f(0, 0.5f, 0);
-    glEnd();
+    triangle([](int corner) {
+        if (corner == 0) glNormal3f(0, 0, 1);
+    });
 
     const std::vector<BatchVertex> v = drawnVertices();
     ASSERT_EQ(v.size(), 9u);
@@ -99,11 +94,7 @@ TEST_F(LayerTest, TheCurrentNormalIsKeptAndLightingIgnoresTheColour) {
     for (int i = 0; i < 9; ++i) EXPECT_TRUE(colourIs(v[i].colour, expected[i], expected[i], expected[i])) << i;
     // Unlit again, the colour given while lit is current.
     glDisable(GL_LIGHTING);
-    glBegin(GL_TRIANGLES);
-    glVertex3f(0, 0, 0);
-    glVertex3f(0.5f, 0, 0);
-    glVertex3f(0, 0.5f, 0);
-    glEnd();
+    triangle();
     EXPECT_TRUE(colourIs(drawnVertices()[0].colour, 1, 0, 0));
 }
 

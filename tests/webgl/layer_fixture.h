@@ -19,25 +19,25 @@ protected:
 
     // Everything drawn since the last call: the batch flushed, then the
     // vertices of every batch the device received, in order.
-    std::vector<BatchVertex> drawnVertices() {
-        flushGlLayer();
-        std::vector<BatchVertex> all;
-        for (const RecordedBatch& batch : device->batches) all.insert(all.end(), batch.vertices.begin(), batch.vertices.end());
-        device->batches.clear();
-        return all;
-    }
+    std::vector<BatchVertex> drawnVertices() { return drawn(&RecordedBatch::vertices); }
 
     // The runs drawn since the last call, as their kinds and vertex counts.
-    std::vector<DrawRun> drawnRuns() {
-        flushGlLayer();
-        std::vector<DrawRun> all;
-        for (const RecordedBatch& batch : device->batches) all.insert(all.end(), batch.runs.begin(), batch.runs.end());
-        device->batches.clear();
-        return all;
-    }
+    std::vector<DrawRun> drawnRuns() { return drawn(&RecordedBatch::runs); }
 
     GlLayerContext* context = nullptr;
     RecordingDevice* device = nullptr;
+
+private:
+    template <typename Item>
+    std::vector<Item> drawn(std::vector<Item> RecordedBatch::*part) {
+        flushGlLayer();
+        std::vector<Item> all;
+        for (const RecordedBatch& batch : device->batches) {
+            all.insert(all.end(), (batch.*part).begin(), (batch.*part).end());
+        }
+        device->batches.clear();
+        return all;
+    }
 };
 
 // The four corners of a square in z = 0, counter-clockwise seen from +z.

@@ -401,31 +401,28 @@ TEST(PolygonModes, EachFaceDrawnInItsOwnMode) {
     }
 }
 
-TEST(PolygonModes, AQuadFillsAsTwoTrianglesAboutItsFirstCorner) {
+TEST(PolygonModes, WhatAQuadBecomesInEachMode) {
+    const struct {
+        const char* name;
+        unsigned mode;
+        std::vector<int> corners;  // the quad's corners, vertex by vertex
+    } cases[] = {
+        // (0, 1, 2) and (0, 2, 3): the split the desktop's GL fills quads with.
+        {"filled: two triangles about the first corner", GL_FILL, {0, 1, 2, 0, 2, 3}},
+        // 0-1, 1-2, 2-3, 3-0: the quad's four edges and no diagonal.
+        {"outlined: the edges in order", GL_LINE, {0, 1, 1, 2, 2, 3, 3, 0}},
+    };
     const ClipVertex quad[4] = {at(0, 0), at(1, 0), at(1, 1), at(0, 1)};
-    DrawBatch batch;
-    drawPolygon(quad, 4, {GL_FILL, GL_FILL}, batch);
-    batch.close();
-    ASSERT_EQ(batch.vertices().size(), 6u);
-    // (0, 1, 2) and (0, 2, 3): the split the desktop's GL fills quads with.
-    const int corners[6] = {0, 1, 2, 0, 2, 3};
-    for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(batch.vertices()[i].position.x, quad[corners[i]].position.x) << i;
-        EXPECT_EQ(batch.vertices()[i].position.y, quad[corners[i]].position.y) << i;
-    }
-}
-
-TEST(PolygonModes, AnOutlineIsTheEdgesInOrder) {
-    const ClipVertex quad[4] = {at(0, 0), at(1, 0), at(1, 1), at(0, 1)};
-    DrawBatch batch;
-    drawPolygon(quad, 4, {GL_LINE, GL_LINE}, batch);
-    batch.close();
-    ASSERT_EQ(batch.vertices().size(), 8u);
-    // 0-1, 1-2, 2-3, 3-0: the quad's four edges and no diagonal.
-    const int corners[8] = {0, 1, 1, 2, 2, 3, 3, 0};
-    for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(batch.vertices()[i].position.x, quad[corners[i]].position.x) << i;
-        EXPECT_EQ(batch.vertices()[i].position.y, quad[corners[i]].position.y) << i;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawBatch batch;
+        drawPolygon(quad, 4, {c.mode, c.mode}, batch);
+        batch.close();
+        ASSERT_EQ(batch.vertices().size(), c.corners.size());
+        for (std::size_t i = 0; i < c.corners.size(); ++i) {
+            EXPECT_EQ(batch.vertices()[i].position.x, quad[c.corners[i]].position.x) << i;
+            EXPECT_EQ(batch.vertices()[i].position.y, quad[c.corners[i]].position.y) << i;
+        }
     }
 }
 
