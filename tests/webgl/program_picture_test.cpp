@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,9 @@ struct PictureCase {
     // Differing pixels allowed (see the table).
     long allowed;
 };
+
+// How a case is named in test listings (rather than as its bytes).
+void PrintTo(const PictureCase& c, std::ostream* out) { *out << c.program << " " << c.name; }
 
 // Every seed is fixed: drapeD pushes its cloth at random, and both sides
 // must push it alike.
