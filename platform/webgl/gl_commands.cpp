@@ -9,8 +9,9 @@ namespace {
 // which also ends a list that calls itself.
 constexpr int maxListNesting = 64;
 
-// Batches are sent once they hold this many vertices even if nothing else
-// asks for it, so that a scene of any size needs bounded memory.
+// A batch is sent when a primitive ends with this many vertices in it, even
+// if nothing else asks for it, so that a scene of many primitives needs no
+// more memory than a few of them.
 constexpr std::size_t batchVertexLimit = 1 << 16;
 
 // The commands GL allows between glBegin and glEnd.

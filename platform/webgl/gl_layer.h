@@ -2,11 +2,14 @@
 // The project's own GL 1.1 and GLU for the programs, over OpenGL ES 2.0: in
 // a browser build WebGL 1, natively Mesa's GLES2 (for the tests). It defines
 // the GL and GLU functions the programs call, with the declarations of
-// <GL/gl.h> and <GL/glu.h>, and keeps all of GL 1.1's state that GLES2 lacks
-// itself: the matrices, the current colour and normal, the light, the
-// polygon modes and the display lists. The vertices are transformed, lit and
-// judged front or back facing on the CPU; the GPU gets clip coordinates and
-// final colours, drawn by one trivial shader.
+// <GL/gl.h> and <GL/glu.h> (and glFlush, glFinish and glGetError beside
+// them), and keeps all of GL 1.1's state that GLES2 lacks itself: the
+// matrices, the current colour and normal, the light, the polygon modes and
+// the display lists. The vertices are transformed, lit and judged front or
+// back facing on the CPU; the GPU gets clip coordinates and final colours,
+// drawn by one trivial shader. What the programs do not use is refused with
+// GL_INVALID_ENUM (points and lines as primitives, a second light, spots,
+// textures, ...), so that nothing is drawn wrongly without a word.
 //
 // What a platform does for each GL context it makes:
 //

@@ -13,6 +13,13 @@
 // Only the near plane (z >= -w) is clipped here, with a plane just in front
 // of w = 0 for projections that are not perspective ones: that is all the
 // facing needs, and the GPU clips the rest itself.
+//
+// An outlined polygon that the near plane cuts shows its own edges up to
+// the cut, and no line along the cut. GL's specification counts an edge
+// made by clipping as one to outline; the desktop's GL (Mesa) outlines
+// none, and the layer draws as the desktop does, where flying into
+// drapeC's curtain would otherwise draw a line across the window at every
+// quad the eye passes through.
 
 #include "platform/webgl/draw_batch.h"
 
@@ -30,8 +37,8 @@ inline constexpr int maxPolygonVertices = 4;
 
 // A polygon after clipping: each of the two planes adds at most one vertex.
 // edgeDrawn[i] tells whether the edge from vertex i to the next one is part
-// of one of the polygon's own edges, which GL_LINE outlines; an edge along
-// the near plane, made by clipping, is not outlined, as on the desktop's GL.
+// of one of the polygon's own edges, which GL_LINE outlines, or the cut
+// along the near plane, which it does not.
 struct ClippedPolygon {
     ClipVertex vertices[maxPolygonVertices + 2];
     bool edgeDrawn[maxPolygonVertices + 2];
