@@ -123,6 +123,12 @@ bool Gles2Device::build(std::string& error) {
         error = "cannot make a vertex buffer";
         return false;
     }
+    // The state passed through starts as GL's does, as the layer's own
+    // does, even on a GLES2 context that another layer context has used.
+    gl_.Disable(GL_DEPTH_TEST);
+    gl_.DepthFunc(GL_LESS);
+    gl_.ClearColor(0, 0, 0, 0);
+    gl_.ClearDepthf(1);
     return true;
 }
 

@@ -177,6 +177,12 @@ TEST_F(Gles2Drawing, EachLayerContextMakesAndReleasesItsOwnObjectsAndLists) {
     square(1, 1, 1);
     flushGlLayer();
     EXPECT_EQ(gpuObjectsOfTheLayer(), 2);
+    // The depth test is off again, as GL starts: a square behind the first
+    // still covers it.
+    glTranslatef(0, 0, -1);
+    square(1, 0, 0);
+    picture.clear();
+    EXPECT_EQ(pixel(32, 32), red);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
