@@ -51,7 +51,7 @@ void depthStateChanged(GlLayerContext& context) {
     context.batch.allowSameColourReordering(!context.depthTest || extremeWins);
 }
 
-void enable(GlLayerContext& context, unsigned capability, bool on) {
+void setCapability(GlLayerContext& context, unsigned capability, bool on) {
     switch (capability) {
     case GL_DEPTH_TEST:
         flushBatch(context);
@@ -113,8 +113,8 @@ void execute(GlLayerContext& context, const GlCommand& command, const DisplayLis
                                        std::clamp(f[2], 0.0f, 1.0f), std::clamp(f[3], 0.0f, 1.0f));
         return;
     case CommandKind::clearDepth: context.device->setClearDepth(std::clamp(f[0], 0.0f, 1.0f)); return;
-    case CommandKind::enable: enable(context, command.a, true); return;
-    case CommandKind::disable: enable(context, command.a, false); return;
+    case CommandKind::enable: setCapability(context, command.a, true); return;
+    case CommandKind::disable: setCapability(context, command.a, false); return;
     case CommandKind::depthFunction:
         if (!isDepthFunction(command.a)) {
             recordError(context, GL_INVALID_ENUM);

@@ -15,7 +15,7 @@ void send(const GlCommand& command) {
     if (GlLayerContext* context = currentGlLayerContext()) submit(*context, command);
 }
 
-GlCommand command(CommandKind kind, std::uint32_t a = 0, std::uint32_t b = 0) {
+GlCommand commandOf(CommandKind kind, std::uint32_t a = 0, std::uint32_t b = 0) {
     GlCommand c{kind};
     c.a = a;
     c.b = b;
@@ -62,12 +62,12 @@ float unitFromByte(GLubyte value) { return static_cast<float>(value) / 255.0f; }
 
 void GLAPIENTRY glBegin(GLenum mode) {
     TRACE_CALL("glBegin", traceEnum(mode));
-    send(command(CommandKind::begin, mode));
+    send(commandOf(CommandKind::begin, mode));
 }
 
 void GLAPIENTRY glEnd() {
     TRACE_CALL("glEnd");
-    send(command(CommandKind::end));
+    send(commandOf(CommandKind::end));
 }
 
 void GLAPIENTRY glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
@@ -102,22 +102,22 @@ void GLAPIENTRY glColor3ub(GLubyte red, GLubyte green, GLubyte blue) {
 
 void GLAPIENTRY glMatrixMode(GLenum mode) {
     TRACE_CALL("glMatrixMode", traceEnum(mode));
-    send(command(CommandKind::matrixMode, mode));
+    send(commandOf(CommandKind::matrixMode, mode));
 }
 
 void GLAPIENTRY glLoadIdentity() {
     TRACE_CALL("glLoadIdentity");
-    send(command(CommandKind::loadIdentity));
+    send(commandOf(CommandKind::loadIdentity));
 }
 
 void GLAPIENTRY glPushMatrix() {
     TRACE_CALL("glPushMatrix");
-    send(command(CommandKind::pushMatrix));
+    send(commandOf(CommandKind::pushMatrix));
 }
 
 void GLAPIENTRY glPopMatrix() {
     TRACE_CALL("glPopMatrix");
-    send(command(CommandKind::popMatrix));
+    send(commandOf(CommandKind::popMatrix));
 }
 
 void GLAPIENTRY glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
@@ -142,7 +142,7 @@ void GLAPIENTRY glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
 
 void GLAPIENTRY glClear(GLbitfield mask) {
     TRACE_CALL("glClear", traceBits(mask));
-    send(command(CommandKind::clear, mask));
+    send(commandOf(CommandKind::clear, mask));
 }
 
 void GLAPIENTRY glClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha) {
@@ -157,46 +157,46 @@ void GLAPIENTRY glClearDepth(GLclampd depth) {
 
 void GLAPIENTRY glEnable(GLenum capability) {
     TRACE_CALL("glEnable", traceEnum(capability));
-    send(command(CommandKind::enable, capability));
+    send(commandOf(CommandKind::enable, capability));
 }
 
 void GLAPIENTRY glDisable(GLenum capability) {
     TRACE_CALL("glDisable", traceEnum(capability));
-    send(command(CommandKind::disable, capability));
+    send(commandOf(CommandKind::disable, capability));
 }
 
 void GLAPIENTRY glDepthFunc(GLenum function) {
     TRACE_CALL("glDepthFunc", traceEnum(function));
-    send(command(CommandKind::depthFunction, function));
+    send(commandOf(CommandKind::depthFunction, function));
 }
 
 void GLAPIENTRY glShadeModel(GLenum model) {
     TRACE_CALL("glShadeModel", traceEnum(model));
-    send(command(CommandKind::shadeModel, model));
+    send(commandOf(CommandKind::shadeModel, model));
 }
 
 void GLAPIENTRY glHint(GLenum target, GLenum mode) {
     TRACE_CALL("glHint", traceEnum(target), traceEnum(mode));
-    send(command(CommandKind::hint, target, mode));
+    send(commandOf(CommandKind::hint, target, mode));
 }
 
 void GLAPIENTRY glLightfv(GLenum light, GLenum name, const GLfloat* values) {
     const int count = values != nullptr ? lightValueCount(name) : 0;
     TRACE_CALL("glLightfv", traceEnum(light), traceEnum(name), traceFloats(values, count));
     if (values == nullptr) return;
-    GlCommand c = command(CommandKind::light, light, name);
+    GlCommand c = commandOf(CommandKind::light, light, name);
     for (int i = 0; i < count; ++i) c.f[i] = values[i];
     send(c);
 }
 
 void GLAPIENTRY glPolygonMode(GLenum face, GLenum mode) {
     TRACE_CALL("glPolygonMode", traceEnum(face), traceEnum(mode));
-    send(command(CommandKind::polygonMode, face, mode));
+    send(commandOf(CommandKind::polygonMode, face, mode));
 }
 
 void GLAPIENTRY glCallList(GLuint list) {
     TRACE_CALL("glCallList", traceInteger(list));
-    send(command(CommandKind::callList, list));
+    send(commandOf(CommandKind::callList, list));
 }
 
 GLuint GLAPIENTRY glGenLists(GLsizei range) {

@@ -14,8 +14,10 @@
 // What a platform does for each GL context it makes:
 //
 //   1. Makes the GLES2 (WebGL) context current, then calls
-//      createGlLayerContext once. The layer's state for that context starts
-//      as GL's does, and is current from then on.
+//      createGlLayerContext once, with eglGetProcAddress natively or
+//      webglProcAddress in a browser build (gles_proc_address.h). The
+//      layer's state for that context starts as GL's does, and is current
+//      from then on.
 //   2. Calls flushGlLayer before presenting each frame (eglSwapBuffers; in a
 //      browser, before the frame callback returns) and before reading pixels
 //      through GLES2: the layer gathers drawing into batches and sends them
@@ -36,13 +38,9 @@
 
 #include <string>
 
-struct GlLayerContext;
+#include "platform/webgl/gles_proc_address.h"
 
-// A GLES2 function as a lookup returns it, before it is cast to its type.
-using GlesFunction = void (*)();
-// A lookup of GLES2 functions by name ("glDrawArrays"), with the signature of
-// eglGetProcAddress, which can be passed as it is.
-using GlesProcAddress = GlesFunction (*)(const char* name);
+struct GlLayerContext;
 
 // Makes the layer's state and GPU objects (its shader program and vertex
 // buffer) for the GLES2 context now current, looking its GLES2 functions up
@@ -60,9 +58,3 @@ void destroyGlLayerContext(GlLayerContext* context);
 
 // Sends everything drawn so far in the current layer context to the GPU.
 void flushGlLayer();
-
-#ifdef __EMSCRIPTEN__
-// The lookup for a browser build: the layer's GLES2 functions, from
-// emscripten's WebGL bindings (emscripten_glDrawArrays, ...).
-GlesFunction webglProcAddress(const char* name);
-#endif

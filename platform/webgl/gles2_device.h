@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/webgl/drawing_device.h"
-#include "platform/webgl/gl_layer.h"
+#include "platform/webgl/gles_proc_address.h"
 
 // The device for the GLES2 context now current; null, with `error` saying
 // why, when a function is missing or the shader program does not build.

@@ -15,7 +15,7 @@
 #endif
 #include <GLES2/gl2.h>
 
-#include "platform/webgl/gl_layer.h"
+#include "platform/webgl/gles_proc_address.h"
 
 // Every function of the table, as X(pointer type, name without "gl").
 #define DRAPE_GLES2_FUNCTIONS(X)                       \

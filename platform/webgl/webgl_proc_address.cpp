@@ -5,6 +5,7 @@
 // function (and its size) out of the build.
 
 #include "platform/webgl/gles2_functions.h"
+#include "platform/webgl/gles_proc_address.h"
 
 #include <webgl/webgl1.h>
 
