@@ -13,20 +13,49 @@
 # are the program's own directory. Each program gets three libraries, so that
 # tests and tools can link just the layers they need:
 #   NAME_cloth  the simulation (no GL, no window system)
-#   NAME_scene  the drawing and initScene (GL and GLU, no window system)
+#   NAME_scene  the drawing and initScene (GL and GLU, no window system),
+#               against the build's GL, DRAPE_SCENE_GL
 #   NAME_shell  entry, main loop, keys and render window, over the platform API
 # and the executable NAME, which adds the entry point, its name and icon
 # (made from packaging/icons/128x128/NAME.png) and the SDL2 platform layer;
 # in the web build, the browser's entry and platform instead (NAME.js and
 # NAME.wasm in the site folder; the page names the program there).
+#
+# A program's drawing can be built again against another GL with
+# drape_add_scene_library, below.
+
 # The GL that the programs' drawing (NAME_scene) is built against: the
-# system's OpenGL and GLU on the desktop; in the web build, the project's own
-# GL 1.1 and GLU over WebGL (platform/webgl/).
-if(DRAPE_WEB)
+# system's OpenGL and GLU on the desktop; in an Emscripten build, the
+# project's own GL 1.1 and GLU over WebGL (drape_gl_webgl, platform/webgl/),
+# since Emscripten's own emulation of GL 1.1 draws the programs wrongly.
+if(CMAKE_SYSTEM_NAME STREQUAL "Emscripten")
   set(DRAPE_SCENE_GL drape_gl_webgl)
 else()
   set(DRAPE_SCENE_GL OpenGL::GL PkgConfig::GLU)
 endif()
+
+# drape_add_scene_library(PROGRAM TARGET GL library...)
+#
+# Makes the static library TARGET: PROGRAM's drawing and initScene (the
+# shared render sources and the program's FRAME) compiled once more and
+# linked against the GL libraries named, and, publicly, against PROGRAM's
+# simulation (PROGRAM_cloth). drape_add_program makes PROGRAM_scene this way
+# with DRAPE_SCENE_GL; the tests of the GL layer make PROGRAM_scene_webgl
+# with drape_gl_webgl, so that a real frame of the program is drawn through
+# the layer, with no system GL in the process. PROGRAM must have been added
+# by drape_add_program already.
+function(drape_add_scene_library program target)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "GL")
+  if(NOT arg_GL)
+    message(FATAL_ERROR "drape_add_scene_library(${program} ${target}): GL is missing")
+  endif()
+  get_property(frame GLOBAL PROPERTY DRAPE_FRAME_SOURCE_${program})
+  if(NOT frame)
+    message(FATAL_ERROR "drape_add_scene_library(${program} ${target}): ${program} is not a program")
+  endif()
+  add_library(${target} STATIC ${frame})
+  target_link_libraries(${target} PRIVATE drape_render_shared PUBLIC ${program}_cloth ${arg_GL})
+endfunction()
 
 function(drape_add_program name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "PARAMETERS;PHASE2;PHASE3;PHASE3_AVX2;FRAME;KEYS" "CLOTH")
@@ -58,8 +87,9 @@ function(drape_add_program name)
     target_compile_options(${name}_cloth PRIVATE -mmemcpy-strategy=vector_loop:1024:noalign,libcall:-1:noalign)
   endif()
 
-  add_library(${name}_scene STATIC ${arg_FRAME})
-  target_link_libraries(${name}_scene PRIVATE drape_render_shared PUBLIC ${name}_cloth ${DRAPE_SCENE_GL})
+  cmake_path(ABSOLUTE_PATH arg_FRAME BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} OUTPUT_VARIABLE frame_path)
+  set_property(GLOBAL PROPERTY DRAPE_FRAME_SOURCE_${name} ${frame_path})
+  drape_add_scene_library(${name} ${name}_scene GL ${DRAPE_SCENE_GL})
 
   add_library(${name}_shell STATIC ${arg_KEYS})
   target_link_libraries(${name}_shell PRIVATE drape_shell_shared PUBLIC ${name}_scene drape_platform_api)

@@ -13,12 +13,14 @@
 #include <emscripten/html5.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <deque>
+#include <string>
 
 #include "platform/platform.h"
-#include "platform/web_gl_context.h"
 #include "platform/web_key_codes.h"
 #include "platform/web_platform.h"
+#include "platform/webgl/gl_layer.h"
 
 // ---- The page's side -----------------------------------------------------------
 
@@ -59,6 +61,8 @@ struct WebPlatformState {
     char deviceTag = 0;
     struct Context {
         EMSCRIPTEN_WEBGL_CONTEXT_HANDLE handle = 0;
+        // The GL layer's state for it, made when it is first made current.
+        GlLayerContext* layer = nullptr;
     } context;
     bool deviceTaken = false;
     int pixelFormatSet = 0;
@@ -264,30 +268,53 @@ PlatformContext platformCreateContext(PlatformDevice device) {
     return reinterpret_cast<PlatformContext>(&webPlatform.context);
 }
 
+// The programs draw with GL 1.1, which WebGL is not: the project's GL layer
+// (platform/webgl/) keeps GL 1.1's state for each context and draws through
+// WebGL. Its state is made when the context is first made current.
 bool platformMakeCurrent(PlatformDevice device, PlatformContext context) {
     if (context == nullptr) {
-        if (emscripten_webgl_get_current_context() == 0) return true;
-        webGlContextGoing();
+        makeGlLayerContextCurrent(nullptr);
         return emscripten_webgl_make_context_current(0) == EMSCRIPTEN_RESULT_SUCCESS;
     }
     if (device == nullptr || context != reinterpret_cast<PlatformContext>(&webPlatform.context)) return false;
     if (emscripten_webgl_make_context_current(webPlatform.context.handle) != EMSCRIPTEN_RESULT_SUCCESS) {
         return false;
     }
-    return webGlContextMadeCurrent();
+    if (webPlatform.context.layer != nullptr) {
+        makeGlLayerContextCurrent(webPlatform.context.layer);
+        return true;
+    }
+    std::string error;
+    webPlatform.context.layer = createGlLayerContext(webglProcAddress, error);
+    if (webPlatform.context.layer == nullptr) {
+        std::fprintf(stderr, "the GL layer could not start on WebGL: %s\n", error.c_str());
+        emscripten_webgl_make_context_current(0);
+        return false;
+    }
+    return true;
 }
 
 bool platformDeleteContext(PlatformContext context) {
     if (context != reinterpret_cast<PlatformContext>(&webPlatform.context) || webPlatform.context.handle == 0) {
         return false;
     }
+    // The layer releases its WebGL objects in its own context.
+    if (webPlatform.context.layer != nullptr &&
+        emscripten_webgl_make_context_current(webPlatform.context.handle) == EMSCRIPTEN_RESULT_SUCCESS) {
+        destroyGlLayerContext(webPlatform.context.layer);
+        emscripten_webgl_make_context_current(0);
+    }
     const bool deleted = emscripten_webgl_destroy_context(webPlatform.context.handle) == EMSCRIPTEN_RESULT_SUCCESS;
     webPlatform.context = {};
     return deleted;
 }
 
-// The page shows the drawing buffer when the frame's callback returns.
-void platformSwapBuffers(PlatformDevice) { ++webPlatform.framesDrawn; }
+// The page shows the drawing buffer when the frame's callback returns; what
+// the layer still holds of the frame goes to WebGL first.
+void platformSwapBuffers(PlatformDevice) {
+    flushGlLayer();
+    ++webPlatform.framesDrawn;
+}
 
 // ---- Messages --------------------------------------------------------------------------
 

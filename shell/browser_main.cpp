@@ -26,6 +26,7 @@ void onAnimationFrame() {
 }  // namespace
 
 int main() {
+    loadReplay();
     int exitStatus = exitStatusSuccess;
     if (!startProgram(exitStatus)) {
         webProgramEnded(exitStatus);

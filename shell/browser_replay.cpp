@@ -3,17 +3,51 @@
 #include <emscripten.h>
 
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "capture/key_script.h"
 #include "cloth/random.h"
 #include "platform/gl_call_trace.h"
-#include "platform/platform.h"
 #include "platform/web_platform.h"
 #include "render/camera.h"
 #include "render/cloth_vertex_hash.h"
+
+// ---- What the page asked for: window.drapeReplay -----------------------------------
+
+EM_JS(int, pageAsksReplay, (), {
+    return typeof drapeReplay === 'object' && drapeReplay !== null ? 1 : 0;
+});
+
+// The number `name`, or NaN when it is not given or not a number.
+EM_JS(double, replayNumber, (const char* name), {
+    const value = drapeReplay[UTF8ToString(name)];
+    return typeof value === 'number' ? value : NaN;
+});
+
+// Element `index` of the number list `name`, or NaN.
+EM_JS(double, replayListNumber, (const char* name, int index), {
+    const list = drapeReplay[UTF8ToString(name)];
+    return Array.isArray(list) && typeof list[index] === 'number' ? list[index] : NaN;
+});
+
+EM_JS(int, replayListLength, (const char* name), {
+    const list = drapeReplay[UTF8ToString(name)];
+    return Array.isArray(list) ? list.length : -1;
+});
+
+// The text `name` in memory the caller frees, or null when not given.
+EM_JS(char*, replayText, (const char* name), {
+    const value = drapeReplay[UTF8ToString(name)];
+    if (typeof value !== 'string') return 0;
+    const size = lengthBytesUTF8(value) + 1;
+    const text = _malloc(size);
+    stringToUTF8(value, text, size);
+    return text;
+});
 
 namespace {
 
@@ -22,24 +56,81 @@ struct Replay {
     std::size_t nextKeyEvent = 0;
     long lastFrame = 0;  // 0: no end
 
-    // The GL calls from the first window's creation to the end of frame
+    // The GL calls from before the first window to the end of frame
     // tracedFrames, when asked for.
     long tracedFrames = 0;
     std::string trace;
     bool tracing = false;
-
-    std::string error;
 };
 
 Replay replay;
 
+// A whole number from `lowest` to `highest`, as the page gave it.
+bool wholeNumber(double value, double lowest, double highest) {
+    return std::isfinite(value) && value == std::floor(value) && value >= lowest && value <= highest;
+}
+
+void refuse(const char* what) { std::fprintf(stderr, "drapeReplay: %s; the replay is not played\n", what); }
+
+void stopTracing() {
+    if (!replay.tracing) return;
+    stopGlCallTrace();
+    replay.tracing = false;
+}
+
 }  // namespace
 
-void queueReplayedKeys(long frame) {
-    if (replay.tracing && frame == replay.tracedFrames + 1) {
-        stopGlCallTrace();
-        replay.tracing = false;
+void loadReplay() {
+    if (pageAsksReplay() == 0) return;
+    Replay asked;
+
+    const double seed = replayNumber("seed");
+    const bool seedGiven = !std::isnan(seed);
+    if (seedGiven && !wholeNumber(seed, 0, 4294967295.0)) return refuse("seed is not a whole number from 0 to 4294967295");
+
+    const int cameraParts = replayListLength("camera");
+    float camera[5] = {};
+    if (cameraParts != -1) {
+        if (cameraParts != 5) return refuse("camera is not five numbers: pitch, yaw, x, y, z");
+        for (int i = 0; i < 5; ++i) {
+            const double part = replayListNumber("camera", i);
+            if (!std::isfinite(part)) return refuse("camera is not five numbers: pitch, yaw, x, y, z");
+            camera[i] = static_cast<float>(part);
+        }
+        if (camera[0] < -90 || camera[0] > 90) return refuse("the camera's pitch is not from -90 to 90");
     }
+
+    if (char* keys = replayText("keys"); keys != nullptr) {
+        std::string error;
+        const bool parsed = parseKeyScript(keys, "drapeReplay.keys", asked.keyEvents, error);
+        std::free(keys);
+        if (!parsed) return refuse(error.c_str());
+    }
+
+    for (const char* name : {"stopAfter", "traceFrames"}) {
+        const double frames = replayNumber(name);
+        if (std::isnan(frames)) continue;
+        if (!wholeNumber(frames, 1, 999999)) {
+            return refuse((std::string(name) + " is not a whole number of frames from 1 to 999999").c_str());
+        }
+        (name[0] == 's' ? asked.lastFrame : asked.tracedFrames) = static_cast<long>(frames);
+    }
+
+    replay = std::move(asked);
+    if (seedGiven) fixRandomSeed(static_cast<unsigned>(seed));
+    if (cameraParts == 5) {
+        cameraPitch = camera[0];
+        cameraYaw = camera[1];
+        cameraOffset = {camera[2], camera[3], camera[4]};
+    }
+    if (replay.tracedFrames > 0) {
+        startGlCallTrace(replay.trace);
+        replay.tracing = true;
+    }
+}
+
+void queueReplayedKeys(long frame) {
+    if (frame == replay.tracedFrames + 1) stopTracing();
     for (const KeyEvent& event : takeKeyEvents(replay.keyEvents, replay.nextKeyEvent, static_cast<int>(frame))) {
         webQueueKeyMessage(event.virtualKey, event.down);
     }
@@ -47,49 +138,19 @@ void queueReplayedKeys(long frame) {
 
 bool replayHoldsAt(long frame) {
     const bool holds = replay.lastFrame > 0 && frame > replay.lastFrame;
-    if (holds && replay.tracing) {
-        stopGlCallTrace();
-        replay.tracing = false;
-    }
+    if (holds) stopTracing();
     return holds;
 }
 
-// ---- What the page's tests call -------------------------------------------------------
+// ---- What the page reads afterwards --------------------------------------------------
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void drapeReplayFixSeed(unsigned seed) { fixRandomSeed(seed); }
-
-EMSCRIPTEN_KEEPALIVE void drapeReplayPlaceCamera(float pitch, float yaw, float x, float y, float z) {
-    cameraPitch = pitch;
-    cameraYaw = yaw;
-    cameraOffset = {x, y, z};
-}
-
-// 1 when the script is taken; 0 with the reason in drapeReplayError().
-EMSCRIPTEN_KEEPALIVE int drapeReplayKeys(const char* script) {
-    replay.keyEvents.clear();
-    replay.nextKeyEvent = 0;
-    return parseKeyScript(script, "keys", replay.keyEvents, replay.error) ? 1 : 0;
-}
-
-EMSCRIPTEN_KEEPALIVE const char* drapeReplayError() { return replay.error.c_str(); }
-
-EMSCRIPTEN_KEEPALIVE void drapeReplayStopAfter(long frames) { replay.lastFrame = frames; }
-
-// Records the GL calls from now, while the start question is up, to the end
-// of frame `frames`: the window's creation (its viewport and initScene) and
-// the frames. drapeReplayTrace() gives them.
-EMSCRIPTEN_KEEPALIVE void drapeReplayTraceFrames(long frames) {
-    replay.tracedFrames = frames;
-    replay.trace.clear();
-    startGlCallTrace(replay.trace);
-    replay.tracing = true;
-}
-
+// The GL calls traced, one a line in the text of platform/gl_call_trace.h.
 EMSCRIPTEN_KEEPALIVE const char* drapeReplayTrace() { return replay.trace.c_str(); }
 
-// The cloth's vertices as the frames draw them, hashed: 16 hexadecimal digits.
+// The cloth's vertices as the frames draw them, hashed: 16 hexadecimal
+// digits, as drape-capture --cloth-hash prints them.
 EMSCRIPTEN_KEEPALIVE const char* drapeClothHash() {
     static char text[17];
     std::snprintf(text, sizeof text, "%016" PRIx64, clothVertexHash());

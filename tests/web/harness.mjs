@@ -137,10 +137,13 @@ export class ProgramPage {
     });
   }
 
-  // Opens PROGRAM.html and waits for the start question.
-  static async open(browser, site, program) {
+  // Opens PROGRAM.html and waits for the start question. `replay`, when
+  // given, is what the program plays (shell/browser_replay.h): a seed, a
+  // camera, a key script, a frame to stop after, frames to trace.
+  static async open(browser, site, program, replay = null) {
     const page = await browser.newPage();
     const programPage = new ProgramPage(page, program);
+    if (replay) await page.evaluateOnNewDocument((asked) => { window.drapeReplay = asked; }, replay);
     await page.goto(`${site.url}${program}.html`);
     await programPage.waitForMessageBox('Start FullScreen?');
     return programPage;
@@ -295,7 +298,8 @@ export class ProgramPage {
     }));
   }
 
-  // Calls one of the program's exported functions (drapeReplay…, drapeClothHash).
+  // Calls one of the program's exported functions (drapeClothHash,
+  // drapeReplayTrace); only between frames, never while a message box waits.
   async call(name, returnType, argumentTypes = [], args = []) {
     return this.page.evaluate((n, r, t, a) => Module.ccall(n, r, t, a), name, returnType, argumentTypes, args);
   }

@@ -1,4 +1,0 @@
-#pragma once
-// placeholder until the GL layer lands
-bool webGlContextMadeCurrent();
-void webGlContextGoing();
