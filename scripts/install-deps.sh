@@ -34,11 +34,18 @@ packages=$(awk -v parts=" $* " '
   }' "$list")
 mapfile -t wanted <<<"$packages"
 
+# What the installed packages provide besides themselves: a machine whose
+# node comes from another packager may have npm inside its nodejs package.
+provided=$(dpkg-query -W -f='${db:Status-Abbrev}|${Provides}\n' 2>/dev/null |
+  awk -F'|' '$1 ~ /^ii/ { print $2 }' | tr ',' '\n' | sed -e 's/(.*)//' -e 's/^ *//' -e 's/ *$//')
+
 missing=()
 for package in "${wanted[@]}"; do
   [[ -n $package ]] || continue
   status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$package")
+  [[ "$status" == "install ok installed" ]] && continue
+  grep -qxF -- "$package" <<<"$provided" && continue
+  missing+=("$package")
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 [[ -n $check_only ]] && exit 1
