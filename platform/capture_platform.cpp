@@ -6,21 +6,22 @@
 #include "platform/capture_platform.h"
 
 #include <cstdio>
-#include <deque>
+
+#include "platform/message_queue.h"
 
 namespace {
 
 struct CapturePlatformState {
     // The one module; its handle is this tag's address.
     char moduleTag = 0;
-    std::deque<PlatformMessage> queue;
+    PlatformMessageQueue queue;
 };
 
 CapturePlatformState capturePlatform;
 
 }  // namespace
 
-void captureQueueMessage(const PlatformMessage& message) { capturePlatform.queue.push_back(message); }
+void captureQueueMessage(const PlatformMessage& message) { queueMessage(capturePlatform.queue, message); }
 
 MessageBoxAnswer platformMessageBox(const char* text, const char* caption, MessageBoxButtons,
                                     MessageBoxIcon) {
@@ -58,23 +59,11 @@ bool platformDeleteContext(PlatformContext) { return true; }
 // The capture reads each frame back from the buffer it was drawn into.
 void platformSwapBuffers(PlatformDevice) {}
 
-bool platformPeekMessage(PlatformMessage& message) {
-    if (capturePlatform.queue.empty()) return false;
-    message = capturePlatform.queue.front();
-    capturePlatform.queue.pop_front();
-    return true;
-}
+bool platformPeekMessage(PlatformMessage& message) { return takeMessage(capturePlatform.queue, message); }
 
-void platformPostQuitMessage(int exitCode) {
-    captureQueueMessage({nullptr, messageQuit, static_cast<std::uintptr_t>(exitCode), 0});
-}
+void platformPostQuitMessage(int exitCode) { postQuit(capturePlatform.queue, exitCode); }
 
-bool platformQuitPending() {
-    for (const PlatformMessage& message : capturePlatform.queue) {
-        if (message.id == messageQuit) return true;
-    }
-    return false;
-}
+bool platformQuitPending() { return capturePlatform.queue.quitPosted; }
 
 std::intptr_t platformDefaultWindowProc(PlatformWindow, unsigned, std::uintptr_t, std::intptr_t) {
     return 0;

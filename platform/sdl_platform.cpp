@@ -22,6 +22,7 @@
 #include <new>
 #include <string>
 
+#include "platform/message_queue.h"
 #include "platform/sdl_key_codes.h"
 
 namespace {
@@ -74,9 +75,7 @@ struct SdlPlatformState {
 
     // Messages made from one event that have not been handed out yet, and the
     // quit message, which comes only once the queue is otherwise empty.
-    std::deque<PlatformMessage> pendingMessages;
-    bool quitPosted = false;
-    int quitExitCode = 0;
+    PlatformMessageQueue queue;
 
     // Whether catchEndSignals has run, and the record it made: null until
     // the end signals are caught, then in memory shared with forked processes.
@@ -252,8 +251,7 @@ std::intptr_t packSize(int width, int height) {
 }
 
 void queueMessage(unsigned id, std::uintptr_t wParam, std::intptr_t lParam) {
-    sdlPlatform.pendingMessages.push_back(
-        {asPlatformWindow(sdlPlatform.programWindow), id, wParam, lParam});
+    queueMessage(sdlPlatform.queue, {asPlatformWindow(sdlPlatform.programWindow), id, wParam, lParam});
 }
 
 // A minimised window is inactive and has an empty client area, as far as the
@@ -590,31 +588,18 @@ bool platformPeekMessage(PlatformMessage& message) {
         message = {nullptr, messageQuit, 0, 0};
         return true;
     }
-    std::deque<PlatformMessage>& pending = sdlPlatform.pendingMessages;
+    std::deque<PlatformMessage>& pending = sdlPlatform.queue.messages;
     if (pending.empty() && SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         SDL_Event event;
         while (pending.empty() && SDL_PollEvent(&event) != 0) translateEvent(event);
     }
-    if (!pending.empty()) {
-        message = pending.front();
-        pending.pop_front();
-        return true;
-    }
-    if (sdlPlatform.quitPosted) {
-        sdlPlatform.quitPosted = false;
-        message = {nullptr, messageQuit, static_cast<std::uintptr_t>(sdlPlatform.quitExitCode), 0};
-        return true;
-    }
-    return false;
+    return takeMessage(sdlPlatform.queue, message);
 }
 
-void platformPostQuitMessage(int exitCode) {
-    sdlPlatform.quitPosted = true;
-    sdlPlatform.quitExitCode = exitCode;
-}
+void platformPostQuitMessage(int exitCode) { postQuit(sdlPlatform.queue, exitCode); }
 
 bool platformQuitPending() {
-    return sdlPlatform.quitPosted || (endRequested() && !sdlPlatform.endQuitHandedOut);
+    return sdlPlatform.queue.quitPosted || (endRequested() && !sdlPlatform.endQuitHandedOut);
 }
 
 std::intptr_t platformDefaultWindowProc(PlatformWindow, unsigned id, std::uintptr_t wParam,

@@ -14,9 +14,9 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <deque>
 #include <string>
 
+#include "platform/message_queue.h"
 #include "platform/platform.h"
 #include "platform/web_key_codes.h"
 #include "platform/web_platform.h"
@@ -72,9 +72,7 @@ struct WebPlatformState {
     // Keys go to the message box while one is shown, not to the program.
     bool showingMessageBox = false;
 
-    std::deque<PlatformMessage> pendingMessages;
-    bool quitPosted = false;
-    int quitExitCode = 0;
+    PlatformMessageQueue queue;
 
     long framesDrawn = 0;
 };
@@ -84,7 +82,7 @@ WebPlatformState webPlatform;
 PlatformWindow windowHandle() { return reinterpret_cast<PlatformWindow>(&webPlatform.window); }
 
 void queueMessage(unsigned id, std::uintptr_t wParam, std::intptr_t lParam) {
-    webPlatform.pendingMessages.push_back({windowHandle(), id, wParam, lParam});
+    queueMessage(webPlatform.queue, {windowHandle(), id, wParam, lParam});
 }
 
 bool windowTakesKeys() { return webPlatform.window.number != 0 && !webPlatform.showingMessageBox; }
@@ -210,11 +208,7 @@ bool platformDestroyWindow(PlatformWindow window) {
     webPlatform.window = {};
     webPlatform.pixelFormatSet = 0;
     // What the window had queued goes with it.
-    std::deque<PlatformMessage> kept;
-    for (const PlatformMessage& message : webPlatform.pendingMessages) {
-        if (message.window != window) kept.push_back(message);
-    }
-    webPlatform.pendingMessages.swap(kept);
+    dropMessagesOf(webPlatform.queue, window);
     return true;
 }
 
@@ -318,26 +312,11 @@ void platformSwapBuffers(PlatformDevice) {
 
 // ---- Messages --------------------------------------------------------------------------
 
-bool platformPeekMessage(PlatformMessage& message) {
-    if (!webPlatform.pendingMessages.empty()) {
-        message = webPlatform.pendingMessages.front();
-        webPlatform.pendingMessages.pop_front();
-        return true;
-    }
-    if (webPlatform.quitPosted) {
-        webPlatform.quitPosted = false;
-        message = {nullptr, messageQuit, static_cast<std::uintptr_t>(webPlatform.quitExitCode), 0};
-        return true;
-    }
-    return false;
-}
+bool platformPeekMessage(PlatformMessage& message) { return takeMessage(webPlatform.queue, message); }
 
-void platformPostQuitMessage(int exitCode) {
-    webPlatform.quitPosted = true;
-    webPlatform.quitExitCode = exitCode;
-}
+void platformPostQuitMessage(int exitCode) { postQuit(webPlatform.queue, exitCode); }
 
-bool platformQuitPending() { return webPlatform.quitPosted; }
+bool platformQuitPending() { return webPlatform.queue.quitPosted; }
 
 std::intptr_t platformDefaultWindowProc(PlatformWindow, unsigned, std::uintptr_t, std::intptr_t) { return 0; }
 
