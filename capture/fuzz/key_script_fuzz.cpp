@@ -202,10 +202,27 @@ void checkEventsAlone(std::string_view script, const std::vector<KeyEvent>& even
 }
 
 // The events printed back one a line, with each key's first name, read
-// again: the same events in the same order.
+// again: the same events in the same order. A release after the last frame
+// can only be a tap's at the last frame, and is printed as that tap: the
+// releases come in the order of their taps, so the taps are the first
+// presses at the last frame, in order, whose keys are those of the releases.
 void checkReprinted(std::string_view script, const std::vector<KeyEvent>& events) {
+    std::vector<int> releasedAfterLast;
+    for (const KeyEvent& event : events) {
+        if (event.frame > lastFrame) releasedAfterLast.push_back(event.virtualKey);
+    }
+    std::size_t taps = 0;
     std::string printed;
-    for (const KeyEvent& event : events) printed += describe(event) + "\n";
+    for (const KeyEvent& event : events) {
+        if (event.frame > lastFrame) continue;
+        if (event.frame == lastFrame && event.down && taps < releasedAfterLast.size() &&
+            releasedAfterLast[taps] == event.virtualKey) {
+            ++taps;
+            printed += std::to_string(event.frame) + " tap " + std::string(keyWithCode(event.virtualKey)->name) + "\n";
+        } else {
+            printed += describe(event) + "\n";
+        }
+    }
     std::vector<KeyEvent> again;
     std::string error;
     if (!parseKeyScript(printed, scriptName, again, error)) {
