@@ -98,8 +98,10 @@ bool parseLine(std::string_view line, int order, ScriptLine& parsed, std::string
     }
     int frame = 0;
     const auto [stop, failure] = std::from_chars(frameText.data(), frameText.data() + frameText.size(), frame);
-    if (failure != std::errc() || stop != frameText.data() + frameText.size() || frame < 1) {
-        problem = "expected a frame number from 1 at the start of the line, not '" + std::string(frameText) + "'";
+    if (failure != std::errc() || stop != frameText.data() + frameText.size() || frame < 1 ||
+        frame > lastScriptFrame) {
+        problem = "expected a frame number from 1 to " + std::to_string(lastScriptFrame) +
+                  " at the start of the line, not '" + std::string(frameText) + "'";
         return false;
     }
     const std::string action = normalised(actionText);
