@@ -71,6 +71,23 @@ TEST(KeyScript, ATapAtTheLastFrameIsReleasedAfterIt) {
                            {{1, true, 'W'}, {999999, true, 'B'}, {1000000, false, 'B'}}));
 }
 
+TEST(KeyScript, AnyBlankSeparatesWordsAndAnyLineOfBlanksIsEmpty) {
+    // Vertical tabs, form feeds and carriage returns are blanks as spaces
+    // and tabs are, wherever they stand: around the words, alone on a line,
+    // several before a line's end, before a comment.
+    const char* scripts[] = {
+        "1 down B\v\n",
+        "\f\n1 down B\n\v\r\n",
+        "1 down B\r\r\n",
+        "1 down B\r # pressed\n",
+        "\t1\fdown\vB \f\n",
+    };
+    for (const char* script : scripts) {
+        SCOPED_TRACE(script);
+        EXPECT_TRUE(sameEvents(parsed(script), {{1, true, 'B'}}));
+    }
+}
+
 TEST(KeyScript, BadLinesAreToldWithFileLineAndWhatWasExpected) {
     const struct {
         const char* script;
