@@ -101,8 +101,10 @@ bool applyValue(std::string_view name, std::string_view value, CaptureOptions& o
     } else {
         return false;
     }
-    // A bare ".png" names no file.
-    if (value.size() == 4 || value.ends_with("/.png") || value.ends_with("/.gif")) return false;
+    // A bare ".png" names no file, in a directory or not, in whatever case
+    // the ending is written.
+    const std::size_t slash = value.rfind('/');
+    if (value.substr(slash == std::string_view::npos ? 0 : slash + 1).size() == 4) return false;
     options.outPath = value;
     return true;
 }
