@@ -179,9 +179,9 @@ std::vector<std::string_view> linesOf(std::string_view text) {
 
 // ---- The properties ------------------------------------------------------------------
 
-// What holds of any accepted script, whatever its text: documented frames
-// and keys, in frame order, each press released by the frame after a tap at
-// most one frame past the last.
+// What holds of any accepted script, whatever its text: documented keys, in
+// frame order, presses within the documented frames and releases at most
+// one frame past them (a tap's at the last frame).
 void checkEventsAlone(std::string_view script, const std::vector<KeyEvent>& events) {
     for (std::size_t i = 0; i < events.size(); ++i) {
         const KeyEvent& event = events[i];
