@@ -101,8 +101,10 @@ bool applyValue(std::string_view name, std::string_view value, CaptureOptions& o
     } else {
         return false;
     }
-    // A bare ".png" names no file.
-    if (value.size() == 4 || value.ends_with("/.png") || value.ends_with("/.gif")) return false;
+    // A bare ".png" names no file, in a directory or not, in whatever case
+    // the ending is written.
+    const std::size_t slash = value.rfind('/');
+    if (value.substr(slash == std::string_view::npos ? 0 : slash + 1).size() == 4) return false;
     options.outPath = value;
     return true;
 }
@@ -209,10 +211,10 @@ A key script has one event a line, FRAME down|up|tap KEY:
   100 down B
   140 up B
   200 tap R
-Before frame FRAME is drawn the key goes down or up; tap holds it for that
-frame only. After each frame the held keys act as in the program. Keys: Page
-Up, Page Down, W, S, Up, Down, Left, Right, A, D, I, K, L, J, O, P, T, H, F,
-G, R, B. Lines starting with # are comments.
+Before frame FRAME (1 to 999999) is drawn the key goes down or up; tap holds
+it for that frame only. After each frame the held keys act as in the
+program. Keys: Page Up, Page Down, W, S, Up, Down, Left, Right, A, D, I, K,
+L, J, O, P, T, H, F, G, R, B. Lines starting with # are comments.
 
 At --every K each picture of an animation stands for K frames of the program.
 Output is written under a temporary name and renamed when complete, so a

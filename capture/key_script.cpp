@@ -47,17 +47,21 @@ std::string normalised(std::string_view text) {
     return out;
 }
 
+bool isBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+// Blanks are whatever separates words (a space, a tab, the CR of a CRLF, a
+// form feed...): a line of them is empty, and none counts after the key.
 std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    return text;
 }
 
 // The next word of `text` from `at`, skipping blanks before it.
 std::string_view nextWord(std::string_view text, std::size_t& at) {
-    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+    while (at < text.size() && isBlank(text[at])) ++at;
     const std::size_t start = at;
-    while (at < text.size() && !std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+    while (at < text.size() && !isBlank(text[at])) ++at;
     return text.substr(start, at - start);
 }
 
@@ -98,8 +102,10 @@ bool parseLine(std::string_view line, int order, ScriptLine& parsed, std::string
     }
     int frame = 0;
     const auto [stop, failure] = std::from_chars(frameText.data(), frameText.data() + frameText.size(), frame);
-    if (failure != std::errc() || stop != frameText.data() + frameText.size() || frame < 1) {
-        problem = "expected a frame number from 1 at the start of the line, not '" + std::string(frameText) + "'";
+    if (failure != std::errc() || stop != frameText.data() + frameText.size() || frame < 1 ||
+        frame > lastScriptFrame) {
+        problem = "expected a frame number from 1 to " + std::to_string(lastScriptFrame) +
+                  " at the start of the line, not '" + std::string(frameText) + "'";
         return false;
     }
     const std::string action = normalised(actionText);
@@ -160,8 +166,7 @@ bool parseKeyScript(std::string_view text, std::string_view fileName, std::vecto
         start = end + 1;
         ++lineNumber;
         if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-        if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
-        if (line.back() == '\r') line.remove_suffix(1);
+        if (trimmed(line).empty()) continue;
 
         ScriptLine parsed{};
         std::string problem;

@@ -6,9 +6,9 @@
 //   140 up B
 //   200 tap R
 //
-// Frames count from 1. Before frame FRAME is drawn the key goes down or up;
-// tap puts it down before FRAME and up again before FRAME + 1, so that it is
-// held for exactly one pass of the loop. Keys are named as in the README's
+// Frames count from 1 to lastScriptFrame. Before frame FRAME is drawn the key
+// goes down or up; tap puts it down before FRAME and up again before
+// FRAME + 1, so that it is held for exactly one pass of the loop. Keys are named as in the README's
 // key table, in any case. F1 and Escape are refused: a capture has no window
 // to switch and ends after --frames.
 
@@ -16,6 +16,11 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+// The last frame a script may name: as many frames as a capture draws at
+// most (--frames) and a page's replay stops after. A tap there is released
+// before frame lastScriptFrame + 1, which an int holds with room to spare.
+inline constexpr int lastScriptFrame = 999999;
 
 struct KeyEvent {
     int frame;        // applied before this frame is drawn, from 1

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs the whole test suite: once
-# optimised, once with AddressSanitizer and UndefinedBehaviorSanitizer, and
-# the web build's tests in headless Chromium, which compare the browser's
-# cloth with the optimised build's. Tests that need a display start their
-# own Xvfb, so no display is needed here.
+# optimised, once with AddressSanitizer and UndefinedBehaviorSanitizer, the
+# web build's tests in headless Chromium, which compare the browser's cloth
+# with the optimised build's, and the parsers' fuzz targets for a bounded
+# time from their corpora. Tests that need a display start their own Xvfb,
+# so no display is needed here.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -12,3 +13,4 @@ cd "$here"
 cmake --workflow --preset release
 cmake --workflow --preset sanitize
 cmake --workflow --preset web
+cmake --workflow --preset fuzz

@@ -66,6 +66,28 @@ TEST(KeyScript, EventsComeOutInTheOrderTheyApply) {
     EXPECT_TRUE(sameEvents(parsed(script), expected));
 }
 
+TEST(KeyScript, ATapAtTheLastFrameIsReleasedAfterIt) {
+    EXPECT_TRUE(sameEvents(parsed("999999 tap B\n1 down W\n"),
+                           {{1, true, 'W'}, {999999, true, 'B'}, {1000000, false, 'B'}}));
+}
+
+TEST(KeyScript, AnyBlankSeparatesWordsAndAnyLineOfBlanksIsEmpty) {
+    // Vertical tabs, form feeds and carriage returns are blanks as spaces
+    // and tabs are, wherever they stand: around the words, alone on a line,
+    // several before a line's end, before a comment.
+    const char* scripts[] = {
+        "1 down B\v\n",
+        "\f\n1 down B\n\v\r\n",
+        "1 down B\r\r\n",
+        "1 down B\r # pressed\n",
+        "\t1\fdown\vB \f\n",
+    };
+    for (const char* script : scripts) {
+        SCOPED_TRACE(script);
+        EXPECT_TRUE(sameEvents(parsed(script), {{1, true, 'B'}}));
+    }
+}
+
 TEST(KeyScript, BadLinesAreToldWithFileLineAndWhatWasExpected) {
     const struct {
         const char* script;
@@ -74,11 +96,17 @@ TEST(KeyScript, BadLinesAreToldWithFileLineAndWhatWasExpected) {
         {"100 down Q\n", "keys.txt:1: unknown key 'Q': expected one of Page Up, Page Down, W, S, Up, Down, "
                          "Left, Right, A, D, I, K, L, J, O, P, T, H, F, G, R, B"},
         {"# fine\n100 down B\n140 press B\n", "keys.txt:3: expected down, up or tap after the frame number, not 'press'"},
-        {"0 down B\n", "keys.txt:1: expected a frame number from 1 at the start of the line, not '0'"},
-        {"-5 down B\n", "keys.txt:1: expected a frame number from 1 at the start of the line, not '-5'"},
-        {"ten down B\n", "keys.txt:1: expected a frame number from 1 at the start of the line, not 'ten'"},
+        {"0 down B\n", "keys.txt:1: expected a frame number from 1 to 999999 at the start of the line, not '0'"},
+        {"-5 down B\n", "keys.txt:1: expected a frame number from 1 to 999999 at the start of the line, not '-5'"},
+        {"ten down B\n", "keys.txt:1: expected a frame number from 1 to 999999 at the start of the line, not 'ten'"},
         {"99999999999 down B\n",
-         "keys.txt:1: expected a frame number from 1 at the start of the line, not '99999999999'"},
+         "keys.txt:1: expected a frame number from 1 to 999999 at the start of the line, not '99999999999'"},
+        // No frame past the most a capture draws: the largest int, whose
+        // tap would be released at a frame no int holds, among them.
+        {"1000000 down B\n", "keys.txt:1: expected a frame number from 1 to 999999 at the start of the line, not "
+                             "'1000000'"},
+        {"2147483647 tap B\n", "keys.txt:1: expected a frame number from 1 to 999999 at the start of the line, "
+                               "not '2147483647'"},
         {"100 down\n", "keys.txt:1: expected 'FRAME down|up|tap KEY', e.g. '100 down B'"},
         {"100\n", "keys.txt:1: expected 'FRAME down|up|tap KEY', e.g. '100 down B'"},
         {"\n\n100 tap F1\n", "keys.txt:3: F1 switches the window to fullscreen; a capture has no window, so it "
