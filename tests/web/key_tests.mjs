@@ -50,6 +50,37 @@ class Camera {
     return [this.pitch, this.yaw, -this.eye[0], -this.eye[1], -this.eye[2]];
   }
 
+  // Which way the eye looks, and which way is ahead along the ground and to
+  // the left of that, in the scene.
+  ahead() {
+    const [p, y] = [this.pitch * RADIANS, this.yaw * RADIANS];
+    return [Math.cos(p) * Math.sin(y), -Math.sin(p), -Math.cos(p) * Math.cos(y)];
+  }
+
+  aheadLevel() {
+    return [Math.sin(this.yaw * RADIANS), 0, -Math.cos(this.yaw * RADIANS)];
+  }
+
+  leftward() {
+    return [-Math.cos(this.yaw * RADIANS), 0, -Math.sin(this.yaw * RADIANS)];
+  }
+
+  moved(direction, distance) {
+    return new Camera(this.pitch, this.yaw, this.eye.map((value, axis) => value + distance * direction[axis]));
+  }
+
+  turned(degrees) {
+    return new Camera(this.pitch, this.yaw + degrees, this.eye);
+  }
+
+  tilted(degrees) {
+    return new Camera(this.pitch + degrees, this.yaw, this.eye);
+  }
+
+  distanceTo(point) {
+    return Math.hypot(...point.map((value, axis) => value - this.eye[axis]));
+  }
+
   // Where `point` shows in a picture, in pixels from the top left.
   project(point) {
     const [x, y, z] = point.map((value, axis) => value - this.eye[axis]);
@@ -68,11 +99,17 @@ const isDarkGrey = (r, g, b) => r === g && g === b && r >= 5 && r < 90;
 const isLitLine = (r, g, b) => r === g && g === b && r > 100;
 const isLit = (r, g, b) => !isBlack(r, g, b);
 
+const X = [1, 0, 0];
+const Y = [0, 1, 0];
+const Z = [0, 0, 1];
+const negated = (axis) => axis.map((value) => -value);
+
 // Each program's sheet at rest (node (row, column)), as drawn; the pinned
-// nodes; what its cloth looks like; and the object the camera keys are
-// watched on, once the replay's `keys` have placed it, by frame `placed`:
-// seen from `from` away (by default from 10 in front and 2.5 above, below
-// the sheet at rest, which would hide part of it).
+// nodes; what its cloth looks like; the object the camera keys are watched
+// on (a ball's radius, 0 for a box), once the replay's `keys` have placed it,
+// by frame `placed`, seen from `from` away (by default from 10 in front and
+// 2.5 above, below the sheet at rest, which would hide part of it); and the
+// ball: its step a pass and where T puts it, the middle of the room.
 const SCENES = {
   drapeA: {
     restNode: (row, column) => [0.2 * row - 4.4, 4.5, 0.2 * column - 13.5],
@@ -81,15 +118,15 @@ const SCENES = {
     cloth: isLitLine,
     // T puts the ball in front, P lifts it clear of the table, which would
     // hide its lower half from above (as in drapeD).
-    watched: { what: 'the ball', keys: '1 tap T\n2 down P\n72 up P\n', placed: 72, centre: [0, 2.1, -9], colour: isDarkGrey },
-    ball: { colour: isDarkGrey, inside: isLit },
+    watched: { what: 'the ball', keys: '1 tap T\n2 down P\n72 up P\n', placed: 72, centre: [0, 2.1, -9], radius: 1, colour: isDarkGrey },
+    ball: { colour: isDarkGrey, inside: isLit, step: 0.03, atT: [0, 0, -9] },
   },
   drapeB: {
     restNode: (row, column) => [0.2 * row - 2.4, 2.5, 0.2 * column - 7.5],
     lastNode: 25,
     pins: [[21, 25], [4, 25]],
     cloth: isWhite,
-    watched: { what: 'the sphere', centre: [0, 0, -5], colour: isPureRed },
+    watched: { what: 'the sphere', centre: [0, 0, -5], radius: 1, colour: isPureRed },
   },
   drapeC: {
     restNode: (row, column) => [0.2 * row - 1.4, 0.2 * column - 1.5, -3],
@@ -100,15 +137,15 @@ const SCENES = {
     // The red cubes on the nodes.
     cloth: isPureRed,
     // Seen from close, steeply from above: the sheet's red cubes out of view.
-    watched: { what: 'the marker cube', centre: [0, -1.4, 0], from: [0, 3, 2], colour: isPureRed },
+    watched: { what: 'the marker cube', centre: [0, -1.4, 0], radius: 0, from: [0, 3, 2], colour: isPureRed },
   },
   drapeD: {
     restNode: (row, column) => [0.2 * row - 2.4, 2.5, 0.2 * column - 7.5],
     lastNode: 25,
     pins: [[20, 25], [5, 25]],
     cloth: isWhite,
-    watched: { what: 'the ball', keys: '1 tap T\n2 down P\n64 up P\n', placed: 64, centre: [0, 1.0333, -5], colour: isPureRed },
-    ball: { colour: isPureRed, inside: isPureRed },
+    watched: { what: 'the ball', keys: '1 tap T\n2 down P\n64 up P\n', placed: 64, centre: [0, 1.0333, -5], radius: 1, colour: isPureRed },
+    ball: { colour: isPureRed, inside: isPureRed, step: 0.0166667, atT: [0, 0, -5] },
   },
 };
 const scene = SCENES[program];
@@ -174,39 +211,43 @@ function pixelsNotIn(picture, other, colour) {
 
 const format = (numbers) => `(${numbers.map((value) => value.toFixed(1)).join(', ')})`;
 
-// ---- Moves on the screen ---------------------------------------------------
+// ---- Where an object shows -------------------------------------------------
 
-// Directions on the screen: x to the right, y down.
-const RIGHT = [1, 0];
-const LEFT = [-1, 0];
-const UP = [0, -1];
-const DOWN = [0, 1];
-const STAYS = [0, 0];
+// The object seen (a patch) shows where the camera shows its centre: it
+// moved across the picture as far as its centre's projection moved, within
+// this many pixels or this share of the move (the centre of a patch is not
+// quite its centre's projection, seen from aside).
+const SHIFT_PIXELS = 2;
+const SHIFT_SHARE = 0.05;
+// Where it came nearer or went farther, its area changed as the square of
+// its apparent radius, within this share.
+const AREA_SHARE = 0.04;
 
-// A move of at least this many pixels counts as one.
-const SHIFT = 10;
-// What stays where it was moves by no more than this (the centre of a patch
-// drawn anew at another size moves a little).
-const STILL = 4;
-// Nearer or farther: the patch's area grows or shrinks by a tenth at least;
-// the same distance leaves it within a tenth.
-const AREA = 1.1;
+// The square of a ball's apparent radius, in pixels, seen from `distance`
+// (its outline touches the cone from the eye); for a box (radius 0), of the
+// apparent size of a length of 1.
+function apparentArea(radius, distance) {
+  return (FOCAL * FOCAL * (radius === 0 ? 1 : radius * radius)) / (distance * distance - radius * radius);
+}
 
-// `after` against `before`, both patches of one object: it moved by `toward`
-// (each component +1, -1, 0 for staying, or null for anything), and its area
-// grew ('nearer'), shrank ('farther') or stayed ('same'), or anything (null).
-function expectMove(before, after, { toward, size }, what) {
+// `after` against `before`, patches of the same object: it moved across the
+// picture as its centre's projection moved from `was` to `is`, the object
+// at `was.centre` seen by `was.camera`, and so on; where `nears`, its area
+// changed as its apparent size did.
+function expectShown(before, after, was, is, { radius, nears }, what) {
+  const [fromX, fromY] = was.camera.project(was.centre);
+  const [toX, toY] = is.camera.project(is.centre);
+  const expected = [toX - fromX, toY - fromY];
   const shift = [after.x - before.x, after.y - before.y];
+  const off = Math.hypot(shift[0] - expected[0], shift[1] - expected[1]);
+  check(off <= Math.max(SHIFT_PIXELS, SHIFT_SHARE * Math.hypot(...expected)),
+    `${what}: moved by ${format(shift)} pixels across the picture, not by ${format(expected)}`);
+  if (!nears) return;
   const area = after.size / before.size;
-  const told = `${what}: moved by ${format(shift)} pixels, its area by ${area.toFixed(2)} times`;
-  toward.forEach((sign, axis) => {
-    if (sign === null) return;
-    if (sign === 0) check(Math.abs(shift[axis]) <= STILL, `${told}, not staying ${axis === 0 ? 'across' : 'up and down'}`);
-    else check(sign * shift[axis] >= SHIFT, `${told}, not ${SHIFT} pixels ${[['left', 'right'], ['up', 'down']][axis][(sign + 1) / 2]}`);
-  });
-  if (size === 'nearer') check(area >= AREA, `${told}: it did not come nearer`);
-  if (size === 'farther') check(area <= 1 / AREA, `${told}: it did not go farther`);
-  if (size === 'same') check(area < AREA && area > 1 / AREA, `${told}: it did not stay as far`);
+  const expectedArea = apparentArea(radius, is.camera.distanceTo(is.centre)) /
+    apparentArea(radius, was.camera.distanceTo(was.centre));
+  check(Math.abs(area / expectedArea - 1) <= AREA_SHARE,
+    `${what}: its area changed by ${area.toFixed(3)} times, not by ${expectedArea.toFixed(3)}`);
 }
 
 function seen(picture, colour, what, when) {
@@ -236,42 +277,47 @@ async function reset(page) {
 // ---- The scenarios ---------------------------------------------------------
 
 // The camera keys, each held for a few frames: from a camera that looks down
-// at one object in the middle of the view, the object moves across the
-// picture, nears or recedes as the key says. R is held throughout, so that
-// the sheet, put back at rest after every frame, never comes in front of it.
+// at one object in the middle of the view, the object shows where the key
+// table's move of the camera puts it: each pass turns the view by 1.6
+// degrees, tilts it by 1.5, or moves the eye by 0.2 along the view, along
+// the ground ahead or sideways. R is held throughout, so that the sheet,
+// put back at rest after every frame, never comes in front of it.
 const CAMERA_FRAMES = 5;
 const CAMERA_STEPS = [
   // Each key and then the one that undoes it, so that every pair starts
   // from the camera the test set.
-  { key: 'w', says: 'forward along the view', toward: STAYS, size: 'nearer' },
-  { key: 's', says: 'back along the view', toward: STAYS, size: 'farther' },
+  { key: 'w', says: 'forward along the view', pass: (camera) => camera.moved(camera.ahead(), 0.2), nears: true },
+  { key: 's', says: 'back along the view', pass: (camera) => camera.moved(camera.ahead(), -0.2), nears: true },
   // Level, towards what lies below the eye: it nears and sinks in the view.
-  { key: 'ArrowUp', says: 'forward, level', toward: DOWN, size: 'nearer' },
-  { key: 'ArrowDown', says: 'back, level', toward: UP, size: 'farther' },
-  { key: 'ArrowLeft', says: 'turn left', toward: [1, null], size: 'same' },
-  { key: 'ArrowRight', says: 'turn right', toward: [-1, null], size: 'same' },
-  // Sideways, close by, more of one side of a box comes into view.
-  { key: 'a', says: 'sideways to the left', toward: [1, null], size: null },
-  { key: 'd', says: 'sideways to the right', toward: [-1, null], size: null },
-  { key: 'PageUp', says: 'tilt up', toward: DOWN, size: 'same' },
-  { key: 'PageDown', says: 'tilt down', toward: UP, size: 'same' },
+  { key: 'ArrowUp', says: 'forward, level', pass: (camera) => camera.moved(camera.aheadLevel(), 0.2), nears: true },
+  { key: 'ArrowDown', says: 'back, level', pass: (camera) => camera.moved(camera.aheadLevel(), -0.2), nears: true },
+  { key: 'ArrowLeft', says: 'turn left', pass: (camera) => camera.turned(-1.6) },
+  { key: 'ArrowRight', says: 'turn right', pass: (camera) => camera.turned(1.6) },
+  { key: 'a', says: 'sideways to the left', pass: (camera) => camera.moved(camera.leftward(), 0.2) },
+  { key: 'd', says: 'sideways to the right', pass: (camera) => camera.moved(camera.leftward(), -0.2) },
+  { key: 'PageUp', says: 'tilt up', pass: (camera) => camera.tilted(-1.5) },
+  { key: 'PageDown', says: 'tilt down', pass: (camera) => camera.tilted(1.5) },
 ];
 
 async function cameraKeys(browser, site) {
   const { watched } = scene;
   const from = watched.from || [0, 2.5, 10];
-  const camera = Camera.lookingAt(watched.centre.map((value, axis) => value + from[axis]), watched.centre);
+  let camera = Camera.lookingAt(watched.centre.map((value, axis) => value + from[axis]), watched.centre);
   const page = await openOnDemand(browser, site, { camera: camera.replay, keys: watched.keys || '' });
   await page.page.keyboard.down('r');
   await page.runFrames(watched.placed || 1);
   let before = seen(await page.picture(), watched.colour, watched.what, 'from the camera set');
-  check(Math.abs(before.x - WIDTH / 2) <= STILL && Math.abs(before.y - HEIGHT / 2) <= STILL,
+  check(Math.hypot(before.x - WIDTH / 2, before.y - HEIGHT / 2) <= SHIFT_PIXELS,
     `${watched.what} is at ${format([before.x, before.y])}, not in the middle of the view the camera looks at`);
   for (const step of CAMERA_STEPS) {
     await page.holdKeysFor([step.key], CAMERA_FRAMES);
     const after = seen(await page.picture(), watched.colour, watched.what, `after ${step.key}`);
-    expectMove(before, after, step, `${watched.what} after ${step.key} held for ${CAMERA_FRAMES} frames (${step.says})`);
-    before = after;
+    let moved = camera;
+    for (let pass = 0; pass < CAMERA_FRAMES; pass += 1) moved = step.pass(moved);
+    expectShown(before, after, { camera, centre: watched.centre }, { camera: moved, centre: watched.centre },
+      { radius: watched.radius, nears: step.nears },
+      `${watched.what} after ${step.key} held for ${CAMERA_FRAMES} frames (${step.says})`);
+    [before, camera] = [after, moved];
   }
   await page.page.keyboard.up('r');
   page.noPageErrors();
@@ -372,46 +418,54 @@ async function pinKey(browser, site) {
 }
 
 // The ball keys (drapeA, drapeD): from the start, where the eye is inside the
-// ball, T puts the ball in front; then each key moves it as it says, seen
-// from the start camera. R is held throughout, keeping the sheet at rest
-// high above the ball.
+// ball, T puts the ball in front, in the middle of the room; then each key
+// moves it by its step a pass along its axis, and it shows there from the
+// start camera; T puts it back. R is held throughout, keeping the sheet at
+// rest high above the ball.
 const BALL_STEPS = [
-  { key: 'l', frames: 10, says: 'along +x', toward: RIGHT, size: 'same' },
-  { key: 'j', frames: 10, says: 'along -x', toward: LEFT, size: 'same' },
-  { key: 'p', frames: 10, says: 'up', toward: UP, size: 'same' },
-  { key: 'o', frames: 10, says: 'down', toward: DOWN, size: 'same' },
-  { key: 'i', frames: 30, says: 'along +z, towards the eye', toward: STAYS, size: 'nearer' },
-  { key: 'k', frames: 30, says: 'along -z', toward: STAYS, size: 'farther' },
-  { key: 'l', frames: 10, says: 'along +x', toward: RIGHT, size: 'same' },
+  { key: 'l', frames: 10, says: 'along +x', move: X },
+  { key: 'j', frames: 10, says: 'along -x', move: negated(X) },
+  { key: 'p', frames: 10, says: 'up', move: Y },
+  { key: 'o', frames: 10, says: 'down', move: negated(Y) },
+  { key: 'i', frames: 30, says: 'along +z, towards the eye', move: Z, nears: true },
+  { key: 'k', frames: 30, says: 'along -z', move: negated(Z), nears: true },
+  { key: 'l', frames: 10, says: 'along +x', move: X },
 ];
 
 async function ballKeys(browser, site) {
   const { ball } = scene;
+  const camera = new Camera(0, 0, [0, 0, 0]);
   const page = await openOnDemand(browser, site, null);
   await page.page.keyboard.down('r');
   await page.runFrames(1);
   const inside = (await page.picture()).count(ball.inside);
   check(inside > 0.9 * WIDTH * HEIGHT, `at the start only ${inside} pixels show the inside of the ball around the eye`);
 
+  // In front, in the middle of the view: a disc of the apparent size of a
+  // ball of radius 1 there (its outline drawn with so many sides falls a
+  // few hundredths short of the circle's area).
   await page.holdKeysFor(['t'], 1);
   const inFront = seen(await page.picture(), ball.colour, 'the ball', 'after T');
-  check(Math.abs(inFront.x - WIDTH / 2) <= STILL && Math.abs(inFront.y - HEIGHT / 2) <= STILL &&
-    inFront.size < 0.3 * WIDTH * HEIGHT,
-  `after T the ball covers ${inFront.size} pixels around ${format([inFront.x, inFront.y])}, not in front in the middle`);
+  const discArea = Math.PI * apparentArea(1, camera.distanceTo(ball.atT));
+  check(Math.hypot(inFront.x - WIDTH / 2, inFront.y - HEIGHT / 2) <= SHIFT_PIXELS &&
+    Math.abs(inFront.size / discArea - 1) <= 2 * AREA_SHARE,
+  `after T the ball covers ${inFront.size} pixels around ${format([inFront.x, inFront.y])}, ` +
+    `not about ${discArea.toFixed(0)} in the middle, where T puts it`);
 
-  let before = inFront;
+  let [before, centre] = [inFront, ball.atT];
   for (const step of BALL_STEPS) {
     await page.holdKeysFor([step.key], step.frames);
     const after = seen(await page.picture(), ball.colour, 'the ball', `after ${step.key}`);
-    expectMove(before, after, step, `the ball after ${step.key} held for ${step.frames} frames (${step.says})`);
-    before = after;
+    const moved = centre.map((value, axis) => value + step.frames * ball.step * step.move[axis]);
+    expectShown(before, after, { camera, centre }, { camera, centre: moved }, { radius: 1, nears: step.nears },
+      `the ball after ${step.key} held for ${step.frames} frames (${step.says})`);
+    [before, centre] = [after, moved];
   }
   // T again: back where T put it first.
   await page.holdKeysFor(['t'], 1);
   const back = seen(await page.picture(), ball.colour, 'the ball', 'after T again');
-  expectMove(inFront, back, { toward: STAYS, size: null }, 'the ball after T again, against after the first T');
-  check(Math.abs(back.size / inFront.size - 1) < 0.02,
-    `after T again the ball covers ${back.size} pixels, after the first T ${inFront.size}`);
+  expectShown(inFront, back, { camera, centre: ball.atT }, { camera, centre: ball.atT }, { radius: 1, nears: true },
+    'the ball after T again, against after the first T');
   await page.page.keyboard.up('r');
   page.noPageErrors();
 }
@@ -431,12 +485,10 @@ const NODE_FRAMES = 5;
 // by only a few pixels, shows the way it went.
 const NODE_PIXELS = 5;
 const NODE_SHIFT = 2;
-// Around a node on drapeC's frozen edge, within this many pixels of it,
-// nothing of the cloth may differ from the control: there is its red cube.
+// Within this many pixels of where a node shows in the control lie the
+// lines that meet at it, or its red cube: a node the key moved has left
+// some of them; a node on drapeC's frozen edge leaves none.
 const NODE_REACH = 8;
-const X = [1, 0, 0];
-const Y = [0, 1, 0];
-const negated = (axis) => axis.map((value) => -value);
 // By node, the way each key moves it in the scene; null: no lasting move.
 const NODE_KEYS = {
   drapeA: [{ node: [1, 0], always: { g: negated(Y) } }],
@@ -482,6 +534,7 @@ function expectNodeMove(withKey, control, camera, at, move, what) {
     return;
   }
   check(appeared.count >= NODE_PIXELS && vanished.count >= NODE_PIXELS, `${told}: the node did not move`);
+  check(near(vanished, from, NODE_REACH) > 0, `${told}, none of them where the node was: another node moved`);
   // The way the node's move shows on the screen.
   const to = camera.project(at.map((value, axis) => value + 0.01 * move[axis]));
   const length = Math.hypot(to[0] - from[0], to[1] - from[1]);
