@@ -326,14 +326,16 @@ async function cameraKeys(browser, site) {
 // R: the sheet that has fallen for a while is back at rest, the picture the
 // same as two frames after the start, and from there it falls again as it
 // fell from the start, frame for frame: the whole of the cloth's state is
-// reset, not only where its nodes are.
+// reset, not only where its nodes are. drapeB's sheet falls until some of
+// it has frozen on the sphere, and drapeC's until some has frozen on the
+// floor: R lets those nodes go.
 const RESET_CAMERAS = {
   drapeA: [20, 0, 0, -3, 2],
   drapeB: [20, 0, 0, -2, -3],
   drapeC: [10, 0, 0, 0, -3.5],
   drapeD: [20, 0, 0, -2, -5],
 };
-const FALL_FRAMES = 150;
+const FALL_FRAMES = { drapeA: 150, drapeB: 300, drapeC: 300, drapeD: 150 }[program];
 // A picture differs from another in more pixels than this when the cloth
 // moved; the same pictures differ in none (a little room for the odd edge).
 const MOVED_PIXELS = 1000;
