@@ -473,10 +473,10 @@ async function ballKeys(browser, site) {
 }
 
 // The node keys: each held for a few frames from the sheet at rest, seen
-// from close to its node, against the control. The sheet around the node
-// shows moved the way the key moves the node; or, where the node lies on
-// drapeC's frozen edge, the node shows where it was without the key. With
-// the pins let go, the keys that act only while the pins hold change
+// from close to its node, against the control. The node has left its place
+// and the sheet around it moved the way the key moves it; or, where the node
+// lies on drapeC's frozen edge, nothing of the curtain moved beyond a nudge.
+// With the pins let go, the keys that act only while the pins hold change
 // nothing at all.
 const NODE_FRAMES = 5;
 // A key's doing: at least this many pixels of the cloth in new places and as
@@ -487,10 +487,15 @@ const NODE_FRAMES = 5;
 // by only a few pixels, shows the way it went.
 const NODE_PIXELS = 5;
 const NODE_SHIFT = 2;
-// Within this many pixels of where a node shows in the control lie the
-// lines that meet at it, or its red cube: a node the key moved has left
-// some of them; a node on drapeC's frozen edge leaves none.
+// Within this many pixels of where a node shows in the control meet the
+// lines of the sheet that run from it, or lies its red cube: a node the key
+// moved has left some of that place.
 const NODE_REACH = 8;
+// How far drapeC's red cubes moved is measured up to this many pixels. Its
+// frozen node (1, 0), which its neighbours' springs feel displaced while
+// the key is down, nudges their cubes by no more than the second.
+const MOVE_SEARCH = 30;
+const NUDGE = 3;
 // By node, the way each key moves it in the scene; null: no lasting move.
 const NODE_KEYS = {
   drapeA: [{ node: [1, 0], always: { g: negated(Y) } }],
@@ -516,27 +521,44 @@ function nodeCamera(at, move) {
   return Camera.lookingAt(at.map((value, axis) => value + away[axis]), at);
 }
 
-// How many pixels of `found` lie within `reach` of `centre`.
-function near(found, centre, reach) {
-  return found.pixels.filter(([x, y]) => Math.hypot(x - centre[0], y - centre[1]) <= reach).length;
+// How far the cloth moved where it shows in one picture and not in `other`
+// (`found`, of pixelsNotIn): for each such pixel, how far it lies from the
+// cloth in `other`.
+function movedBy(found, other) {
+  return found.pixels.map(([x, y]) => {
+    let nearest = MOVE_SEARCH;
+    for (let dy = -MOVE_SEARCH; dy <= MOVE_SEARCH; dy += 1) {
+      for (let dx = -MOVE_SEARCH; dx <= MOVE_SEARCH; dx += 1) {
+        const [ox, oy] = [x + dx, y + dy];
+        if (ox < 0 || ox >= WIDTH || oy < 0 || oy >= HEIGHT || !scene.cloth(...other.pixel(ox, oy))) continue;
+        nearest = Math.min(nearest, Math.hypot(dx, dy));
+      }
+    }
+    return { x, y, by: nearest };
+  });
 }
 
-function expectNodeMove(withKey, control, camera, at, move, what) {
+function expectNodeMove(withKey, control, camera, node, move, what) {
   const appeared = pixelsNotIn(withKey, control, scene.cloth);
   const vanished = pixelsNotIn(control, withKey, scene.cloth);
-  const from = camera.project(at);
+  const told = `${what}: ${appeared.count} pixels of the cloth in new places, ${vanished.count} gone`;
   if (move === null) {
-    const moved = near(appeared, from, NODE_REACH) + near(vanished, from, NODE_REACH);
-    check(moved === 0, `${what}: ${moved} pixels of the cloth differ from the picture without the key around the node`);
+    const moved = [...movedBy(appeared, control), ...movedBy(vanished, withKey)];
+    const most = Math.max(0, ...moved.map(({ by }) => by));
+    check(most <= NUDGE, `${told}, some ${most.toFixed(1)} pixels from where the cloth is without the key: a node moved`);
     return;
   }
-  const told = `${what}: ${appeared.count} pixels of the cloth in new places, ${vanished.count} gone`;
   if (move.every((value) => value === 0)) {
     check(appeared.count + vanished.count === 0, `${told}, where the picture should be the same as without the key`);
     return;
   }
   check(appeared.count >= NODE_PIXELS && vanished.count >= NODE_PIXELS, `${told}: the node did not move`);
-  check(near(vanished, from, NODE_REACH) > 0, `${told}, none of them where the node was: another node moved`);
+
+  const at = scene.restNode(...node);
+  const from = camera.project(at);
+  const left = vanished.pixels.filter(([x, y]) => Math.hypot(x - from[0], y - from[1]) <= NODE_REACH).length;
+  check(left > 0, `${told}, none of them where the node was: another node moved`);
+
   // The way the node's move shows on the screen.
   const to = camera.project(at.map((value, axis) => value + 0.01 * move[axis]));
   const length = Math.hypot(to[0] - from[0], to[1] - from[1]);
@@ -571,7 +593,7 @@ async function nodeKeys(browser, site) {
           await reset(page);
           await page.holdKeysFor([key], NODE_FRAMES);
           const move = key in whilePinned && !pinned ? [0, 0, 0] : moves[key];
-          expectNodeMove(await page.picture(), control, camera, at, move,
+          expectNodeMove(await page.picture(), control, camera, node, move,
             `node (${node.join(', ')}) after ${key.toUpperCase()} held for ${NODE_FRAMES} frames from rest, ` +
             `${pinned ? 'pinned' : 'the pins let go'}`);
         }
