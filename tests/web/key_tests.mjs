@@ -104,6 +104,13 @@ const Y = [0, 1, 0];
 const Z = [0, 0, 1];
 const negated = (axis) => axis.map((value) => -value);
 
+// The sheets of drapeA, drapeB and drapeD at rest, as drawn: flat, nodes
+// 0.2 apart, at a height of half the sheet's width, from the middle of the
+// room 0.1 towards +x and half its depth towards -z; rows along x, columns
+// along z, `last` the last row and column.
+const lyingSheet = (last) => (row, column) =>
+  [0.2 * (row - Math.floor(last / 2)), 0.1 * last, 0.2 * column - 0.3 * last];
+
 // Each program's sheet at rest (node (row, column)), as drawn; the pinned
 // nodes; what its cloth looks like; the object the camera keys are watched
 // on (a ball's radius, 0 for a box), once the replay's `keys` have placed it,
@@ -112,7 +119,7 @@ const negated = (axis) => axis.map((value) => -value);
 // ball: its step a pass and where T puts it, the middle of the room.
 const SCENES = {
   drapeA: {
-    restNode: (row, column) => [0.2 * row - 4.4, 4.5, 0.2 * column - 13.5],
+    restNode: lyingSheet(45),
     lastNode: 45,
     pins: [[40, 45], [5, 45]],
     cloth: isLitLine,
@@ -122,7 +129,7 @@ const SCENES = {
     ball: { colour: isDarkGrey, inside: isLit, step: 0.03, atT: [0, 0, -9] },
   },
   drapeB: {
-    restNode: (row, column) => [0.2 * row - 2.4, 2.5, 0.2 * column - 7.5],
+    restNode: lyingSheet(25),
     lastNode: 25,
     pins: [[21, 25], [4, 25]],
     cloth: isWhite,
@@ -134,13 +141,13 @@ const SCENES = {
     pins: [[11, 15], [4, 15]],
     // The pins hold their nodes 0.225 behind the sheet.
     pinnedZ: -3.225,
-    // The red cubes on the nodes.
+    // Upright, facing +z; the red cubes on the nodes.
     cloth: isPureRed,
     // Seen from close, steeply from above: the sheet's red cubes out of view.
     watched: { what: 'the marker cube', centre: [0, -1.4, 0], radius: 0, from: [0, 3, 2], colour: isPureRed },
   },
   drapeD: {
-    restNode: (row, column) => [0.2 * row - 2.4, 2.5, 0.2 * column - 7.5],
+    restNode: lyingSheet(25),
     lastNode: 25,
     pins: [[20, 25], [5, 25]],
     cloth: isWhite,
