@@ -211,6 +211,45 @@ export class ProgramPage {
     await this.waitFor((wanted) => document.body.dataset.state === wanted, `the page's state "${state}"`, state);
   }
 
+  // Frames on demand: from here on the program draws only the frames that
+  // runFrames lets it draw. The browser goes on asking for animation frames;
+  // the page skips the program's pass for each one beyond the limit
+  // (emscripten skips an iteration of the main loop when preMainLoop returns
+  // false), so key presses and releases wait for the next frame let through,
+  // as they wait for a slow frame. A key held across runFrames(n) then acts
+  // on exactly n passes, and a picture taken after it is that of the n-th
+  // frame, however loaded the machine: what a key does can be told from what
+  // the cloth does by itself in those frames.
+  async takeFramesOnDemand() {
+    await this.page.evaluate(() => {
+      window.drapeFrameLimit = Module._drapeFramesDrawn();
+      Module.preMainLoop = () => Module._drapeFramesDrawn() < window.drapeFrameLimit;
+    });
+  }
+
+  // Lets the program draw `count` more frames and waits for them.
+  async runFrames(count) {
+    const target = await this.page.evaluate((more) => {
+      window.drapeFrameLimit = Module._drapeFramesDrawn() + more;
+      return window.drapeFrameLimit;
+    }, count);
+    await this.waitFor((last) => Module._drapeFramesDrawn() >= last, `${count} more frames`, target);
+  }
+
+  // With frames on demand: holds `keys` down together for exactly `frames`
+  // passes of the loop, then releases them and lets one more frame be drawn.
+  // A pass draws its frame before the held keys act, so it is that last
+  // frame that shows what the keys did in the last of their passes.
+  async holdKeysFor(keys, frames) {
+    for (const key of keys) await this.page.keyboard.down(key);
+    try {
+      await this.runFrames(frames);
+    } finally {
+      for (const key of [...keys].reverse()) await this.page.keyboard.up(key);
+    }
+    await this.runFrames(1);
+  }
+
   // The window on screen: its number, whether it is fullscreen, its title.
   async window() {
     return this.page.evaluate(() => {
