@@ -19,7 +19,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "packaging"))
 import program_docs  # noqa: E402
 
-BROWSER_START = """Each program first asks "Would You Like To Run In \
+BROWSER_START = """{who} first asks "Would You Like To Run In \
 Fullscreen Mode?": Yes (or Return) fills the screen with its 640 × 480 \
 picture, scaled up with its shape kept, No (or Escape) opens a 640 × 480 \
 window on this page. F1 switches between the two at any time; the cloth \
@@ -49,7 +49,7 @@ def index_page(data):
             "square sheet of point masses joined by springs to their eight neighbours, one "
             "step a frame, drawn as you watch. Pick one; it runs in this page.</p></header>\n"
             "<main>\n<ul class=\"programs\">\n%s\n</ul>\n<p>%s</p>\n</main>\n"
-            % ("\n".join(items), html.escape(BROWSER_START)))
+            % ("\n".join(items), html.escape(BROWSER_START.format(who="Each program"))))
     return page("drape: cloth in your browser", next(iter(data["program"])), body)
 
 
@@ -83,7 +83,7 @@ def program_page(data, name):
             "<script src=\"drape-page.js\"></script>\n"
             "<script>drapePage.start(%(quoted)s);</script>\n"
             % {"name": name, "shows": html.escape(program_docs.first_upper(program["shows"])),
-               "keys": key_table(data, name), "start": html.escape(BROWSER_START),
+               "keys": key_table(data, name), "start": html.escape(BROWSER_START.format(who=name)),
                "quoted": "'%s'" % name})
     return page("%s · drape" % name, name, body)
 
