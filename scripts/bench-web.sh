@@ -20,7 +20,7 @@ programs=(drapeA drapeB drapeC drapeD)
 } >"$log" 2>&1 || { cat "$log"; exit 1; }
 
 echo "== frames a second in headless Chromium (SwiftShader), windowed"
-node build/emscripten/tests/web/frame_rate.mjs build/web "$seconds"
+NODE_PATH=/usr/share/nodejs node tests/web/frame_rate.mjs build/web "$seconds"
 
 echo "== one step, from a sheet that has fallen 400 frames: WebAssembly in node, then the desktop's plain build"
 for program in "${programs[@]}"; do

@@ -8,8 +8,8 @@
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
-import puppeteer from 'puppeteer-core';
-import { PNG } from 'pngjs';
+import { launch } from './devtools.mjs';
+import { decodePng, encodePng } from './png.mjs';
 
 export const WINDOW_TITLE = "Oxam's OpenGL Framework";
 export const START_QUESTION = 'Would You Like To Run In Fullscreen Mode?';
@@ -54,11 +54,11 @@ export async function serveFolder(folder) {
 // would reach beyond this machine, and no throttling of a page in the
 // background, so that frames come as fast as they are drawn.
 export function launchBrowser() {
-  return puppeteer.launch({
+  return launch({
     executablePath: process.env.DRAPE_CHROMIUM || '/usr/bin/chromium',
-    headless: 'new',
-    defaultViewport: { width: 1000, height: 760 },
+    viewport: { width: 1000, height: 760 },
     args: [
+      '--headless=new',
       '--no-sandbox',
       '--use-angle=swiftshader',
       '--enable-unsafe-swiftshader',
@@ -66,6 +66,7 @@ export function launchBrowser() {
       '--disable-component-update',
       '--disable-sync',
       '--no-first-run',
+      '--no-default-browser-check',
       '--disable-background-timer-throttling',
       '--disable-renderer-backgrounding',
       '--disable-backgrounding-occluded-windows',
@@ -111,13 +112,11 @@ export class Picture {
   }
 
   save(file) {
-    const png = new PNG({ width: this.width, height: this.height });
-    this.data.copy(png.data);
-    fs.writeFileSync(file, PNG.sync.write(png));
+    fs.writeFileSync(file, encodePng(this));
   }
 
   static load(file) {
-    return new Picture(PNG.sync.read(fs.readFileSync(file)));
+    return new Picture(decodePng(fs.readFileSync(file)));
   }
 }
 
@@ -184,14 +183,10 @@ export class ProgramPage {
 
   // Presses a button of the message box on screen, by its label.
   async pressButton(label) {
-    const buttons = await this.page.$$('dialog.message-box[open] button');
-    for (const button of buttons) {
-      if ((await button.evaluate((element) => element.textContent)) === label) {
-        await button.click();
-        return;
-      }
-    }
-    throw new TestFailure(`${this.program}: no button "${label}" on the message box`);
+    const button = 'dialog.message-box[open] button';
+    check((await this.page.locate(button, label)) !== null,
+      `${this.program}: no button "${label}" on the message box`);
+    await this.page.click(button, label);
   }
 
   async state() {
@@ -268,9 +263,9 @@ export class ProgramPage {
 
   // What the window's canvas shows, as the screen shows it.
   async picture() {
-    const canvas = await this.page.$('#screen .window:not([hidden]) canvas');
-    check(canvas !== null, `${this.program}: no window to take a picture of`);
-    return new Picture(PNG.sync.read(await canvas.screenshot({ type: 'png' })));
+    const canvas = '#screen .window:not([hidden]) canvas';
+    check((await this.page.locate(canvas)) !== null, `${this.program}: no window to take a picture of`);
+    return new Picture(decodePng(await this.page.screenshot(canvas)));
   }
 
   // A new picture, taken after at least one more frame.
