@@ -46,55 +46,20 @@ std::string argumentText(const GlTraceArgument& argument) {
     return "?";
 }
 
-GlTraceArgument argumentOf(GlTraceArgument::Kind kind) { return {kind, 0, 0, nullptr, nullptr, 0}; }
-
 }  // namespace
 
-GlTraceArgument traceInteger(long long value) {
-    GlTraceArgument argument = argumentOf(GlTraceArgument::Kind::integer);
-    argument.integer = value;
-    return argument;
-}
+using Kind = GlTraceArgument::Kind;
 
-GlTraceArgument traceEnum(unsigned value) {
-    GlTraceArgument argument = argumentOf(GlTraceArgument::Kind::enumeration);
-    argument.integer = value;
-    return argument;
-}
-
-GlTraceArgument traceBits(unsigned value) {
-    GlTraceArgument argument = argumentOf(GlTraceArgument::Kind::bitMask);
-    argument.integer = value;
-    return argument;
-}
-
-GlTraceArgument traceFloat(float value) {
-    GlTraceArgument argument = argumentOf(GlTraceArgument::Kind::floatValue);
-    argument.real = value;
-    return argument;
-}
-
-GlTraceArgument traceDouble(double value) {
-    GlTraceArgument argument = argumentOf(GlTraceArgument::Kind::doubleValue);
-    argument.real = value;
-    return argument;
-}
-
-GlTraceArgument traceFloats(const float* values, int count) {
-    GlTraceArgument argument = argumentOf(GlTraceArgument::Kind::floatArray);
-    argument.floats = values;
-    argument.count = count;
-    return argument;
-}
-
+GlTraceArgument traceInteger(long long value) { return {Kind::integer, value, 0, nullptr, nullptr, 0}; }
+GlTraceArgument traceEnum(unsigned value) { return {Kind::enumeration, value, 0, nullptr, nullptr, 0}; }
+GlTraceArgument traceBits(unsigned value) { return {Kind::bitMask, value, 0, nullptr, nullptr, 0}; }
+GlTraceArgument traceFloat(float value) { return {Kind::floatValue, 0, value, nullptr, nullptr, 0}; }
+GlTraceArgument traceDouble(double value) { return {Kind::doubleValue, 0, value, nullptr, nullptr, 0}; }
+GlTraceArgument traceFloats(const float* values, int count) { return {Kind::floatArray, 0, 0, values, nullptr, count}; }
 GlTraceArgument traceDoubles(const double* values, int count) {
-    GlTraceArgument argument = argumentOf(GlTraceArgument::Kind::doubleArray);
-    argument.doubles = values;
-    argument.count = count;
-    return argument;
+    return {Kind::doubleArray, 0, 0, nullptr, values, count};
 }
-
-GlTraceArgument traceHandle() { return argumentOf(GlTraceArgument::Kind::handle); }
+GlTraceArgument traceHandle() { return {Kind::handle, 0, 0, nullptr, nullptr, 0}; }
 
 void startGlCallTrace(std::string& sink) { traceSink = &sink; }
 

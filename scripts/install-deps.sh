@@ -5,8 +5,9 @@
 #   scripts/install-deps.sh --check PART...
 #
 # PART is a part of the list: build (to build and run), test (what only
-# the tests need besides) or web (the web build's compiler). --check installs nothing: it exits 0 when every
-# package of those parts is installed, 1 otherwise.
+# the tests need besides) or web (the web build's compiler). --check
+# installs nothing: it exits 0 when every package of those parts is
+# installed, 1 otherwise.
 # Installing needs root, or sudo when run by another user.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
