@@ -8,6 +8,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "capture/quoted_input.h"
+
 namespace {
 
 bool endsWithIgnoringCase(std::string_view text, std::string_view ending) {
@@ -31,13 +33,6 @@ bool parseCount(std::string_view text, int lowest, int highest, int& value) {
 
 bool parseFinite(std::string_view text, float& value) {
     return parseWhole(text, value) && std::isfinite(value);
-}
-
-std::string quoted(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 2);
-    out.append(1, '\'').append(text).append(1, '\'');
-    return out;
 }
 
 bool parseCamera(std::string_view text, CameraSetting& camera) {
@@ -139,7 +134,7 @@ bool parseCaptureOptions(const std::vector<std::string>& arguments, CaptureOptio
         const auto option = std::find_if(std::begin(valueOptions), std::end(valueOptions),
                                          [&](const ValueOption& known) { return known.name == argument; });
         if (option == std::end(valueOptions)) {
-            error = "unknown option " + quoted(arguments[i]);
+            error = "unknown option " + quotedInput(arguments[i]);
             return false;
         }
         if (std::find(seen.begin(), seen.end(), option->name) != seen.end()) {
@@ -156,7 +151,7 @@ bool parseCaptureOptions(const std::vector<std::string>& arguments, CaptureOptio
         }
         if (!applyValue(option->name, value, options)) {
             error = std::string(option->name) + " needs " + std::string(option->expected) + ", not " +
-                    quoted(value);
+                    quotedInput(value);
             return false;
         }
         if (option->name == "--every") everyGiven = true;

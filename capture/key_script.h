@@ -31,7 +31,8 @@ struct KeyEvent {
 // Reads the script at `path`. The events come out in the order they apply:
 // by frame, the release of a tap first, then the file's own order. On a bad
 // line returns false with `error` naming the file, the line and what was
-// expected, e.g. "keys.txt:3: unknown key 'Q' ...".
+// expected, e.g. "keys.txt:3: unknown key 'Q' ..."; what the message quotes
+// of the script or the path is shown as capture/quoted_input.h makes it.
 bool readKeyScript(const std::string& path, std::vector<KeyEvent>& events, std::string& error);
 
 // The same for text already read; `fileName` is used in messages.

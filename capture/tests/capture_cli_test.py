@@ -24,6 +24,11 @@ def run(*arguments, cwd=None):
     return subprocess.run([CAPTURE, *arguments], cwd=cwd, capture_output=True, text=True, timeout=240)
 
 
+def run_bytes(*arguments):
+    """run(), with standard error as the bytes the command wrote."""
+    return subprocess.run([CAPTURE, *arguments], capture_output=True, timeout=240)
+
+
 def gif_frames(path):
     """The (left, top, width, height) of every image of a GIF, walking its blocks."""
     with open(path, "rb") as file:
@@ -205,6 +210,46 @@ class CaptureCommand(unittest.TestCase):
         self.assertEqual(process.returncode, -signal.SIGTERM, stderr)
         self.assertIn("interrupted at frame", stderr)
         self.assertEqual(self.left_behind(), [])
+
+    def test_what_a_message_quotes_reaches_the_terminal_as_escapes(self):
+        inputs = tempfile.TemporaryDirectory()
+        self.addCleanup(inputs.cleanup)
+
+        def script(name, text):
+            path = os.path.join(inputs.name, name)
+            with open(path, "wb") as file:
+                file.write(text)
+            return path
+
+        out = os.path.join(self.out, "a.png")
+        keys_list = (b": expected one of Page Up, Page Down, W, S, Up, Down, Left, Right, A, D, I, K, L, J, O, "
+                     b"P, T, H, F, G, R, B\n")
+        title = script("title.keys", b"10 tap \x1b]0;owned\x07\n")
+        nul = script("nul.keys", b"10 t\x00p B\n")
+        long_key = script("long.keys", b"1 tap " + b"Q" * 1000000 + b"\n")
+        named = script("k\x1b[8m.keys", b"10 tap Q\n")
+        cases = [
+            (["drapeA", "--keys", title, "--out", out],
+             f"drape-capture: {title}:1: unknown key '".encode() + b"\\x1b]0;owned\\x07'" + keys_list),
+            # The NUL byte is shown, and the message goes on past it.
+            (["drapeA", "--keys", nul, "--out", out],
+             f"drape-capture: {nul}:1: ".encode() + b"expected down, up or tap after the frame number, "
+             b"not 't\\x00p'\n"),
+            # A megabyte of a key name: sixty characters of it.
+            (["drapeA", "--keys", long_key, "--out", out],
+             f"drape-capture: {long_key}:1: unknown key '".encode() + b"Q" * 60 + "…'".encode() + keys_list),
+            (["drapeA", "--keys", named, "--out", out],
+             f"drape-capture: {inputs.name}/k".encode() + b"\\x1b[8m.keys:1: unknown key 'Q'" + keys_list),
+            (["drapeA", "--out", "a\x1b[2J.jpg"],
+             b"drape-capture: --out needs a path ending in .png or .gif, not 'a\\x1b[2J.jpg'\n"),
+            (["dr\x1b[2Jx"], b"drape-capture: unknown program 'dr\\x1b[2Jx': one of drapeA, drapeB, drapeC, drapeD\n"),
+        ]
+        for arguments, message in cases:
+            with self.subTest(arguments=[argument[-30:] for argument in arguments]):
+                result = run_bytes(*arguments)
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.stderr, message + b"Try 'drape-capture --help'.\n")
+                self.assertEqual(self.left_behind(), [])
 
 
 if __name__ == "__main__":

@@ -143,6 +143,39 @@ TEST(KeyScript, AMissingFileIsToldByName) {
     EXPECT_EQ(error, "cannot read the key script /nonexistent/keys.txt: No such file or directory");
 }
 
+constexpr const char* keyList =
+    "expected one of Page Up, Page Down, W, S, Up, Down, Left, Right, A, D, I, K, L, J, O, P, T, H, F, G, R, B";
+
+TEST(KeyScript, MessagesShowWhatTheyQuoteAsEscapesAndCutItShort) {
+    using namespace std::string_literals;
+    const std::string longKey(1000000, 'Q');
+    const struct {
+        std::string script;
+        std::string fileName;
+        std::string message;
+    } cases[] = {
+        {"10 tap \x1b[2J\n", "keys.txt", "keys.txt:1: unknown key '\\x1b[2J': "s + keyList},
+        {"10 tap \x1b]0;owned\x07\n", "keys.txt", "keys.txt:1: unknown key '\\x1b]0;owned\\x07': "s + keyList},
+        // A NUL byte is part of the word, shown, and the message goes on.
+        {"10 t\0p B\n"s, "keys.txt", "keys.txt:1: expected down, up or tap after the frame number, not 't\\x00p'"},
+        {"1\x1b""0 down B\n", "keys.txt",
+         "keys.txt:1: expected a frame number from 1 to 999999 at the start of the line, not '1\\x1b0'"},
+        {"10 tap B \x9b""2J\n", "keys.txt",
+         "keys.txt:1: unexpected '\\x9b2J' after the key 'B': one event a line, 'FRAME down|up|tap KEY'"},
+        // A megabyte of a key name is shown as sixty characters.
+        {"1 tap " + longKey + "\n", "keys.txt", "keys.txt:1: unknown key '" + std::string(60, 'Q') + "…': " + keyList},
+        // The file's name is shown the same way.
+        {"10 tap Q\n", "in\x1b[8mvisible.keys", "in\\x1b[8mvisible.keys:1: unknown key 'Q': "s + keyList},
+    };
+    for (const auto& badCase : cases) {
+        SCOPED_TRACE(badCase.message.substr(0, 120));
+        std::vector<KeyEvent> events;
+        std::string error;
+        EXPECT_FALSE(parseKeyScript(badCase.script, badCase.fileName, events, error));
+        EXPECT_EQ(error, badCase.message);
+    }
+}
+
 TEST(KeyScript, ATapHoldsTheKeyForExactlyOnePass) {
     const std::vector<KeyEvent> events = parsed("3 tap B\n5 down W\n7 up W\n");
     bool keys[256] = {};
