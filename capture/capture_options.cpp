@@ -209,7 +209,8 @@ A key script has one event a line, FRAME down|up|tap KEY:
 Before frame FRAME (1 to 999999) is drawn the key goes down or up; tap holds
 it for that frame only. After each frame the held keys act as in the
 program. Keys: Page Up, Page Down, W, S, Up, Down, Left, Right, A, D, I, K,
-L, J, O, P, T, H, F, G, R, B. Lines starting with # are comments.
+L, J, O, P, T, H, F, G, R, B. Lines starting with # are comments. A key
+script is at most 1 MB (1048576 bytes).
 
 At --every K each picture of an animation stands for K frames of the program.
 Output is written under a temporary name and renamed when complete, so a

@@ -157,6 +157,14 @@ bool parseKeyScript(std::string_view text, std::string_view fileName, std::vecto
         int order;
         KeyEvent event;
     };
+    if (text.size() > maximumKeyScriptBytes) {
+        // Named at the line the limit falls in, where an editor finds it.
+        const std::string_view allowed = text.substr(0, maximumKeyScriptBytes);
+        const long line = 1 + std::count(allowed.begin(), allowed.end(), '\n');
+        error = shownPath(fileName) + ":" + std::to_string(line) + ": the key script goes on past " +
+                std::to_string(maximumKeyScriptBytes) + " bytes (1 MB), the most a key script may have";
+        return false;
+    }
     std::vector<Ordered> ordered;
     int lineNumber = 0;
     std::size_t start = 0;
@@ -197,10 +205,16 @@ bool readKeyScript(const std::string& path, std::vector<KeyEvent>& events, std::
         error = "cannot read the key script " + shownPath(path) + ": " + std::strerror(errno);
         return false;
     }
+    // One byte past the limit is enough to refuse the script; whatever
+    // follows is never read, however much there is.
     std::string text;
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+    char buffer[65536];
+    while (text.size() <= maximumKeyScriptBytes) {
+        const std::size_t wanted = std::min(sizeof buffer, maximumKeyScriptBytes + 1 - text.size());
+        const std::size_t got = std::fread(buffer, 1, wanted, file);
+        text.append(buffer, got);
+        if (got < wanted) break;
+    }
     const bool failed = std::ferror(file) != 0;
     const int readError = errno;
     std::fclose(file);

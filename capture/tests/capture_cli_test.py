@@ -211,6 +211,36 @@ class CaptureCommand(unittest.TestCase):
         self.assertIn("interrupted at frame", stderr)
         self.assertEqual(self.left_behind(), [])
 
+    def test_a_key_script_is_read_up_to_a_megabyte(self):
+        # 16384 lines of 64 bytes are 1 MB: an event, then comments.
+        megabyte = b"2 tap B" + b" " * 56 + b"\n" + (b"#" + b"-" * 62 + b"\n") * 16383
+        self.assertEqual(len(megabyte), 1048576)
+        inputs = tempfile.TemporaryDirectory()
+        self.addCleanup(inputs.cleanup)
+        cases = [
+            ("whole.keys", megabyte, None),
+            ("one-byte-more.keys", megabyte + b"#", 16385),
+            ("one-line.keys", b"7" * (3 * 1048576), 1),
+        ]
+        for name, text, line in cases:
+            with self.subTest(script=name):
+                keys = os.path.join(inputs.name, name)
+                with open(keys, "wb") as file:
+                    file.write(text)
+                result = run("drapeA", "--frames", "2", "--size", "16x16", "--keys", keys,
+                             "--out", os.path.join(self.out, "a.png"))
+                if line is None:
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                    self.assertEqual(self.left_behind(), ["a.png"])
+                    os.remove(os.path.join(self.out, "a.png"))
+                else:
+                    self.assertEqual(result.returncode, 2, result.stderr)
+                    self.assertEqual(
+                        result.stderr,
+                        f"drape-capture: {keys}:{line}: the key script goes on past 1048576 bytes (1 MB), "
+                        "the most a key script may have\nTry 'drape-capture --help'.\n")
+                    self.assertEqual(self.left_behind(), [])
+
     def test_what_a_message_quotes_reaches_the_terminal_as_escapes(self):
         inputs = tempfile.TemporaryDirectory()
         self.addCleanup(inputs.cleanup)
