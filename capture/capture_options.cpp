@@ -214,7 +214,10 @@ script is at most 1 MB (1048576 bytes).
 
 At --every K each picture of an animation stands for K frames of the program.
 Output is written under a temporary name and renamed when complete, so a
-failed or interrupted capture leaves nothing behind.
+failed or interrupted capture leaves nothing behind. SIGINT, SIGTERM or
+SIGHUP stops a capture after the frame under way; at once while it reads
+its key script, and at a second signal. A signal ignored when drape-capture
+starts (as nohup ignores SIGHUP) stays ignored.
 
 Exit status: 0 on success, 1 when the capture failed (no GL context, a path
 that cannot be written, a write error), 2 for a bad command line or key
