@@ -79,6 +79,10 @@ struct GlSession {
 };
 
 int capture(const CaptureOptions& options, const std::vector<KeyEvent>& keyEvents) {
+    // Until now a signal ended the process at once, with nothing written.
+    // From the first temporary file on, it is noted and acted on between
+    // frames, so that what was written is removed and the ending told.
+    deferInterruptions();
     const std::vector<int> written =
         options.outPath.empty() ? std::vector<int>{} : framesToWrite(options.frames, options.every);
     const std::vector<std::string> paths = outputPaths(options, written);
@@ -105,6 +109,16 @@ int capture(const CaptureOptions& options, const std::vector<KeyEvent>& keyEvent
     ProgressMeter progress(std::string("drape-capture ") + programName, options.frames);
     std::size_t nextEvent = 0;
     std::size_t nextWritten = 0;
+    // What a noted signal does, once the frame under way is done.
+    const auto endIfInterrupted = [&](int frame) {
+        const int signalNumber = interruptionSignal();
+        if (signalNumber == 0) return;
+        progress.finish();
+        std::fprintf(stderr, "drape-capture: interrupted at frame %d; nothing written\n", frame);
+        pictures.clear();
+        animationFile.discard();
+        endByInterruption(signalNumber);
+    };
     MainLoop loop;
     for (int frame = 1; frame <= options.frames; ++frame) {
         for (const KeyEvent& event : takeKeyEvents(keyEvents, nextEvent, frame)) {
@@ -136,18 +150,16 @@ int capture(const CaptureOptions& options, const std::vector<KeyEvent>& keyEvent
             ++nextWritten;
         }
         progress.frameDone(frame);
-        if (const int signalNumber = interruptionSignal(); signalNumber != 0) {
-            progress.finish();
-            std::fprintf(stderr, "drape-capture: interrupted at frame %d; nothing written\n", frame);
-            pictures.clear();
-            animationFile.discard();
-            endByInterruption(signalNumber);
-        }
+        endIfInterrupted(frame);
     }
     progress.finish();
 
+    if (writesAnimation && !animation.close(error)) return report(error, exitFailed);
+    // The last moment a signal can still undo the capture: once the files
+    // have their names, it is done.
+    endIfInterrupted(options.frames);
     if (writesAnimation) {
-        if (!animation.close(error) || !animationFile.publish(error)) return report(error, exitFailed);
+        if (!animationFile.publish(error)) return report(error, exitFailed);
     } else if (!publishAll(pictures, error)) {
         return report(error, exitFailed);
     }

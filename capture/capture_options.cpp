@@ -8,6 +8,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "capture/quoted_input.h"
+
 namespace {
 
 bool endsWithIgnoringCase(std::string_view text, std::string_view ending) {
@@ -31,13 +33,6 @@ bool parseCount(std::string_view text, int lowest, int highest, int& value) {
 
 bool parseFinite(std::string_view text, float& value) {
     return parseWhole(text, value) && std::isfinite(value);
-}
-
-std::string quoted(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 2);
-    out.append(1, '\'').append(text).append(1, '\'');
-    return out;
 }
 
 bool parseCamera(std::string_view text, CameraSetting& camera) {
@@ -139,7 +134,7 @@ bool parseCaptureOptions(const std::vector<std::string>& arguments, CaptureOptio
         const auto option = std::find_if(std::begin(valueOptions), std::end(valueOptions),
                                          [&](const ValueOption& known) { return known.name == argument; });
         if (option == std::end(valueOptions)) {
-            error = "unknown option " + quoted(arguments[i]);
+            error = "unknown option " + quotedInput(arguments[i]);
             return false;
         }
         if (std::find(seen.begin(), seen.end(), option->name) != seen.end()) {
@@ -156,7 +151,7 @@ bool parseCaptureOptions(const std::vector<std::string>& arguments, CaptureOptio
         }
         if (!applyValue(option->name, value, options)) {
             error = std::string(option->name) + " needs " + std::string(option->expected) + ", not " +
-                    quoted(value);
+                    quotedInput(value);
             return false;
         }
         if (option->name == "--every") everyGiven = true;
@@ -214,11 +209,15 @@ A key script has one event a line, FRAME down|up|tap KEY:
 Before frame FRAME (1 to 999999) is drawn the key goes down or up; tap holds
 it for that frame only. After each frame the held keys act as in the
 program. Keys: Page Up, Page Down, W, S, Up, Down, Left, Right, A, D, I, K,
-L, J, O, P, T, H, F, G, R, B. Lines starting with # are comments.
+L, J, O, P, T, H, F, G, R, B. Lines starting with # are comments. A key
+script is at most 1 MB (1048576 bytes).
 
 At --every K each picture of an animation stands for K frames of the program.
 Output is written under a temporary name and renamed when complete, so a
-failed or interrupted capture leaves nothing behind.
+failed or interrupted capture leaves nothing behind. SIGINT, SIGTERM or
+SIGHUP stops a capture after the frame under way; at once while it reads
+its key script, and at a second signal. A signal ignored when drape-capture
+starts (as nohup ignores SIGHUP) stays ignored.
 
 Exit status: 0 on success, 1 when the capture failed (no GL context, a path
 that cannot be written, a write error), 2 for a bad command line or key

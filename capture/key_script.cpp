@@ -9,6 +9,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "capture/quoted_input.h"
 #include "platform/platform.h"
 
 namespace {
@@ -105,7 +106,7 @@ bool parseLine(std::string_view line, int order, ScriptLine& parsed, std::string
     if (failure != std::errc() || stop != frameText.data() + frameText.size() || frame < 1 ||
         frame > lastScriptFrame) {
         problem = "expected a frame number from 1 to " + std::to_string(lastScriptFrame) +
-                  " at the start of the line, not '" + std::string(frameText) + "'";
+                  " at the start of the line, not " + quotedInput(frameText);
         return false;
     }
     const std::string action = normalised(actionText);
@@ -116,7 +117,7 @@ bool parseLine(std::string_view line, int order, ScriptLine& parsed, std::string
     } else if (action == "tap") {
         parsed.action = Action::tap;
     } else {
-        problem = "expected down, up or tap after the frame number, not '" + std::string(actionText) + "'";
+        problem = "expected down, up or tap after the frame number, not " + quotedInput(actionText);
         return false;
     }
     const std::string key = normalised(keyText);
@@ -131,12 +132,12 @@ bool parseLine(std::string_view line, int order, ScriptLine& parsed, std::string
     const auto known = std::find_if(std::begin(keyNames), std::end(keyNames),
                                     [&](const KeyName& name) { return name.name == key; });
     if (known == std::end(keyNames)) {
-        problem = "unknown key '" + std::string(keyText) + "': expected one of " + std::string(keyList);
+        problem = "unknown key " + quotedInput(keyText) + ": expected one of " + std::string(keyList);
         return false;
     }
     if (!rest.empty()) {
-        problem = "unexpected '" + std::string(rest) + "' after the key '" + std::string(keyText) +
-                  "': one event a line, 'FRAME down|up|tap KEY'";
+        problem = "unexpected " + quotedInput(rest) + " after the key " + quotedInput(keyText) +
+                  ": one event a line, 'FRAME down|up|tap KEY'";
         return false;
     }
     parsed.frame = frame;
@@ -156,6 +157,14 @@ bool parseKeyScript(std::string_view text, std::string_view fileName, std::vecto
         int order;
         KeyEvent event;
     };
+    if (text.size() > maximumKeyScriptBytes) {
+        // Named at the line the limit falls in, where an editor finds it.
+        const std::string_view allowed = text.substr(0, maximumKeyScriptBytes);
+        const long line = 1 + std::count(allowed.begin(), allowed.end(), '\n');
+        error = shownPath(fileName) + ":" + std::to_string(line) + ": the key script goes on past " +
+                std::to_string(maximumKeyScriptBytes) + " bytes (1 MB), the most a key script may have";
+        return false;
+    }
     std::vector<Ordered> ordered;
     int lineNumber = 0;
     std::size_t start = 0;
@@ -171,7 +180,7 @@ bool parseKeyScript(std::string_view text, std::string_view fileName, std::vecto
         ScriptLine parsed{};
         std::string problem;
         if (!parseLine(line, lineNumber, parsed, problem)) {
-            error = std::string(fileName) + ":" + std::to_string(lineNumber) + ": " + problem;
+            error = shownPath(fileName) + ":" + std::to_string(lineNumber) + ": " + problem;
             return false;
         }
         const bool down = parsed.action != Action::up;
@@ -193,18 +202,24 @@ bool parseKeyScript(std::string_view text, std::string_view fileName, std::vecto
 bool readKeyScript(const std::string& path, std::vector<KeyEvent>& events, std::string& error) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
-        error = "cannot read the key script " + path + ": " + std::strerror(errno);
+        error = "cannot read the key script " + shownPath(path) + ": " + std::strerror(errno);
         return false;
     }
+    // One byte past the limit is enough to refuse the script; whatever
+    // follows is never read, however much there is.
     std::string text;
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+    char buffer[65536];
+    while (text.size() <= maximumKeyScriptBytes) {
+        const std::size_t wanted = std::min(sizeof buffer, maximumKeyScriptBytes + 1 - text.size());
+        const std::size_t got = std::fread(buffer, 1, wanted, file);
+        text.append(buffer, got);
+        if (got < wanted) break;
+    }
     const bool failed = std::ferror(file) != 0;
     const int readError = errno;
     std::fclose(file);
     if (failed) {
-        error = "cannot read the key script " + path + ": " + std::strerror(readError);
+        error = "cannot read the key script " + shownPath(path) + ": " + std::strerror(readError);
         return false;
     }
     return parseKeyScript(text, path, events, error);

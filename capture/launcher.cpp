@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "capture/capture_options.h"
+#include "capture/quoted_input.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
             return badCommand("the program comes first: drape-capture PROGRAM [OPTIONS] --out PATH, PROGRAM one of " +
                               programList());
         }
-        return badCommand("unknown program '" + program + "': one of " + programList());
+        return badCommand("unknown program " + quotedInput(program) + ": one of " + programList());
     }
 
     const std::string engine = ownDirectory() + "/drape-capture-" + program;

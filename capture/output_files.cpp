@@ -9,6 +9,8 @@
 #include <cstring>
 #include <utility>
 
+#include "capture/interruption.h"
+
 namespace {
 
 std::string directoryOf(const std::string& path) {
@@ -99,6 +101,7 @@ bool StagedFile::open(const std::string& finalPath, std::string& error) {
         return false;
     }
     temporaryPath_ = pattern;
+    noteTemporaryFile(temporaryPath_);
     // mkstemp makes the file private; the finished file gets the usual mode.
     if (fchmod(descriptor, 0666 & ~currentUmask()) != 0 || (stream_ = fdopen(descriptor, "wb")) == nullptr) {
         error = "cannot write " + finalPath + ": " + std::strerror(errno);
@@ -128,6 +131,7 @@ bool StagedFile::publish(std::string& error) {
         error = "cannot write " + finalPath_ + ": " + std::strerror(errno);
         return false;
     }
+    forgetTemporaryFile(temporaryPath_);
     temporaryPath_.clear();
     return true;
 }
@@ -139,6 +143,7 @@ void StagedFile::discard() {
     }
     if (!temporaryPath_.empty()) {
         std::remove(temporaryPath_.c_str());
+        forgetTemporaryFile(temporaryPath_);
         temporaryPath_.clear();
     }
 }

@@ -26,6 +26,11 @@ constexpr std::string_view scriptName = "fuzz.keys";
 constexpr int firstFrame = 1;
 constexpr int lastFrame = 999999;
 
+// A script is at most 1 MB; a longer one is refused at the line the limit
+// falls in, whatever its lines say. (Only a run with -max_len past it tries
+// one.)
+constexpr std::size_t longestScript = 1048576;
+
 // The keys of the README's key table, with the virtual-key codes the
 // programs' keyDown is indexed by (Windows' numbering: a letter is its
 // capital). The first name of a key is the one a script is printed with.
@@ -280,6 +285,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<KeyEvent> events = {{5, true, 'B'}};
     std::string error;
     const bool accepted = parseKeyScript(script, scriptName, events, error);
+
+    if (script.size() > longestScript) {
+        const std::string_view allowed = script.substr(0, longestScript);
+        const std::size_t line = 1 + static_cast<std::size_t>(std::count(allowed.begin(), allowed.end(), '\n'));
+        const std::string wanted = std::string(scriptName) + ":" + std::to_string(line) + ": ";
+        if (accepted || error.rfind(wanted, 0) != 0) {
+            fail(script.substr(0, 2000), "a script of " + std::to_string(script.size()) +
+                                             " bytes is not refused at line " + std::to_string(line) + ": " + error);
+        }
+        return 0;
+    }
 
     const std::vector<std::string_view> lines = linesOf(script);
     std::vector<Expected> expected;

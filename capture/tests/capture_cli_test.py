@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """drape-capture as a user meets it: every bad input is told clearly and
 leaves no file behind, numbered pictures and animations come out whole,
-an interrupted capture removes what it had started, and a seed makes a
-capture reproducible.
+an interrupted capture removes what it had started, whatever it was doing,
+and a seed makes a capture reproducible.
 
     capture_cli_test.py PATH/TO/drape-capture
 """
 
+import errno
 import os
 import resource
 import signal
@@ -22,6 +23,53 @@ CAPTURE = None
 
 def run(*arguments, cwd=None):
     return subprocess.run([CAPTURE, *arguments], cwd=cwd, capture_output=True, text=True, timeout=240)
+
+
+def run_bytes(*arguments):
+    """run(), with standard error as the bytes the command wrote."""
+    return subprocess.run([CAPTURE, *arguments], capture_output=True, timeout=240)
+
+
+def signal_set(pid, field):
+    """The signals of /proc/PID/status's FIELD (SigCgt: caught, SigIgn:
+    ignored, SigPnd and ShdPnd: pending), as a set of numbers."""
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith(field + ":"):
+                mask = int(line.split()[1], 16)
+                return {number for number in range(1, 65) if mask >> (number - 1) & 1}
+    raise AssertionError(f"no {field} in /proc/{pid}/status")
+
+
+def process_state(pid):
+    """R running, S sleeping, ... from /proc/PID/stat."""
+    with open(f"/proc/{pid}/stat") as stat:
+        return stat.read().rpartition(")")[2].split()[0]
+
+
+def open_writer(test, process, fifo):
+    """The FIFO opened for writing once the capture has it open for
+    reading, without waiting for ever should it end first."""
+    deadline = time.monotonic() + 120
+    while True:
+        try:
+            return os.open(fifo, os.O_WRONLY | os.O_NONBLOCK)
+        except OSError as error:
+            if error.errno != errno.ENXIO:
+                raise
+        if process.poll() is not None:
+            test.fail("the capture ended before reading its key script: " + process.stderr.read())
+        test.assertLess(time.monotonic(), deadline, "the capture never opened its key script")
+        time.sleep(0.01)
+
+
+def wait_for(test, process, condition, what):
+    deadline = time.monotonic() + 120
+    while not condition():
+        if process.poll() is not None:
+            test.fail(f"the capture ended before {what}")
+        test.assertLess(time.monotonic(), deadline, f"the capture never {what}")
+        time.sleep(0.01)
 
 
 def gif_frames(path):
@@ -205,6 +253,195 @@ class CaptureCommand(unittest.TestCase):
         self.assertEqual(process.returncode, -signal.SIGTERM, stderr)
         self.assertIn("interrupted at frame", stderr)
         self.assertEqual(self.left_behind(), [])
+
+    def test_a_signal_ends_a_capture_waiting_on_its_key_script(self):
+        # Nothing is written yet, and the capture waits in the kernel: for
+        # a writer to open the FIFO, or for a writer's first byte. The
+        # signal must end it there and then, by that signal.
+        inputs = tempfile.TemporaryDirectory()
+        self.addCleanup(inputs.cleanup)
+        for writer in ("no writer", "a silent writer"):
+            for signal_number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+                with self.subTest(writer=writer, signal=signal_number.name):
+                    fifo = os.path.join(inputs.name, f"{signal_number.name}-{writer[0]}.keys")
+                    os.mkfifo(fifo)
+                    process = subprocess.Popen(
+                        [CAPTURE, "drapeA", "--frames", "5", "--size", "16x16", "--keys", fifo,
+                         "--out", os.path.join(self.out, "a.png")],
+                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+                    held = None
+                    try:
+                        wait_for(self, process, lambda: signal.SIGTERM in signal_set(process.pid, "SigCgt"),
+                                 "caught its signals")
+                        if writer == "a silent writer":
+                            held = open_writer(self, process, fifo)
+                        wait_for(self, process, lambda: process_state(process.pid) == "S",
+                                 "waited on its key script")
+                        process.send_signal(signal_number)
+                        _, stderr = process.communicate(timeout=60)
+                    finally:
+                        if held is not None:
+                            os.close(held)
+                        if process.poll() is None:
+                            process.kill()
+                            process.wait()
+                    self.assertEqual(process.returncode, -signal_number, stderr)
+                    self.assertEqual(stderr, "")
+                    self.assertEqual(self.left_behind(), [])
+
+    def test_a_second_signal_ends_the_capture_at_once(self):
+        # The first signal is noted, and the capture then stops after its
+        # frame, saying so on standard error. Here standard error is a pipe
+        # already full, so that saying so never ends: only the second
+        # signal can end the capture, and its temporary files must go too.
+        # It ends by the second signal, which is not always the first's kind.
+        cases = [
+            ("a.gif", signal.SIGINT, signal.SIGINT),
+            ("a.png", signal.SIGTERM, signal.SIGTERM),
+            ("a.png", signal.SIGINT, signal.SIGTERM),
+        ]
+        for name, first, second in cases:
+            with self.subTest(output=name, first=first.name, second=second.name):
+                reader, writer = os.pipe()
+                os.set_blocking(writer, False)
+                try:
+                    while True:
+                        os.write(writer, b"x" * 65536)
+                except BlockingIOError:
+                    pass
+                os.set_blocking(writer, True)
+                # Pictures every frame: a temporary file for each until the end.
+                process = subprocess.Popen(
+                    [CAPTURE, "drapeA", "--frames", "999999", "--every", "1", "--size", "32x32",
+                     "--out", os.path.join(self.out, name)],
+                    stdout=subprocess.DEVNULL, stderr=writer)
+                os.close(writer)
+                try:
+                    started = 3 if name.endswith(".png") else 1
+                    wait_for(self, process, lambda: len(self.left_behind()) >= started, "started writing")
+                    process.send_signal(first)
+                    # Once no longer pending, the first has been noted.
+                    wait_for(self, process, lambda: first not in signal_set(process.pid, "SigPnd") |
+                             signal_set(process.pid, "ShdPnd"), "took the first signal")
+                    process.send_signal(second)
+                    process.wait(timeout=60)
+                finally:
+                    if process.poll() is None:
+                        process.kill()
+                        process.wait()
+                        # A failed case's files must not fail the next.
+                        for left in self.left_behind():
+                            os.remove(os.path.join(self.out, left))
+                    os.close(reader)
+                self.assertEqual(process.returncode, -second)
+                self.assertEqual(self.left_behind(), [])
+
+    def test_a_signal_ignored_at_start_stays_ignored(self):
+        # As under nohup (the hang-up) or started in the background by a
+        # shell (the interrupt): the signal must not end the capture.
+        inputs = tempfile.TemporaryDirectory()
+        self.addCleanup(inputs.cleanup)
+        for ignored in (signal.SIGHUP, signal.SIGINT):
+            with self.subTest(signal=ignored.name):
+                fifo = os.path.join(inputs.name, ignored.name + ".keys")
+                os.mkfifo(fifo)
+                out = os.path.join(self.out, ignored.name + ".png")
+                process = subprocess.Popen(
+                    [CAPTURE, "drapeA", "--frames", "3", "--size", "16x16", "--keys", fifo, "--out", out],
+                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                    preexec_fn=lambda: signal.signal(ignored, signal.SIG_IGN))
+                try:
+                    # The capture holds on its key script, its own signals caught.
+                    wait_for(self, process, lambda: signal.SIGTERM in signal_set(process.pid, "SigCgt"),
+                             "caught its signals")
+                    wait_for(self, process, lambda: process_state(process.pid) == "S",
+                             "waited on its key script")
+                    process.send_signal(ignored)
+                    held = open_writer(self, process, fifo)
+                    try:
+                        os.write(held, b"2 tap B\n")
+                    finally:
+                        os.close(held)
+                    # Once more while it draws or writes.
+                    process.send_signal(ignored)
+                    stdout, stderr = process.communicate(timeout=240)
+                finally:
+                    if process.poll() is None:
+                        process.kill()
+                        process.wait()
+                self.assertEqual(process.returncode, 0, stderr)
+                self.assertEqual(stderr, "")
+                self.assertIn(os.path.basename(out), self.left_behind())
+
+    def test_a_key_script_is_read_up_to_a_megabyte(self):
+        # 16384 lines of 64 bytes are 1 MB: an event, then comments.
+        megabyte = b"2 tap B" + b" " * 56 + b"\n" + (b"#" + b"-" * 62 + b"\n") * 16383
+        self.assertEqual(len(megabyte), 1048576)
+        inputs = tempfile.TemporaryDirectory()
+        self.addCleanup(inputs.cleanup)
+        cases = [
+            ("whole.keys", megabyte, None),
+            ("one-byte-more.keys", megabyte + b"#", 16385),
+            ("one-line.keys", b"7" * (3 * 1048576), 1),
+        ]
+        for name, text, line in cases:
+            with self.subTest(script=name):
+                keys = os.path.join(inputs.name, name)
+                with open(keys, "wb") as file:
+                    file.write(text)
+                result = run("drapeA", "--frames", "2", "--size", "16x16", "--keys", keys,
+                             "--out", os.path.join(self.out, "a.png"))
+                if line is None:
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                    self.assertEqual(self.left_behind(), ["a.png"])
+                    os.remove(os.path.join(self.out, "a.png"))
+                else:
+                    self.assertEqual(result.returncode, 2, result.stderr)
+                    self.assertEqual(
+                        result.stderr,
+                        f"drape-capture: {keys}:{line}: the key script goes on past 1048576 bytes (1 MB), "
+                        "the most a key script may have\nTry 'drape-capture --help'.\n")
+                    self.assertEqual(self.left_behind(), [])
+
+    def test_what_a_message_quotes_reaches_the_terminal_as_escapes(self):
+        inputs = tempfile.TemporaryDirectory()
+        self.addCleanup(inputs.cleanup)
+
+        def script(name, text):
+            path = os.path.join(inputs.name, name)
+            with open(path, "wb") as file:
+                file.write(text)
+            return path
+
+        out = os.path.join(self.out, "a.png")
+        keys_list = (b": expected one of Page Up, Page Down, W, S, Up, Down, Left, Right, A, D, I, K, L, J, O, "
+                     b"P, T, H, F, G, R, B\n")
+        title = script("title.keys", b"10 tap \x1b]0;owned\x07\n")
+        nul = script("nul.keys", b"10 t\x00p B\n")
+        long_key = script("long.keys", b"1 tap " + b"Q" * 1000000 + b"\n")
+        named = script("k\x1b[8m.keys", b"10 tap Q\n")
+        cases = [
+            (["drapeA", "--keys", title, "--out", out],
+             f"drape-capture: {title}:1: unknown key '".encode() + b"\\x1b]0;owned\\x07'" + keys_list),
+            # The NUL byte is shown, and the message goes on past it.
+            (["drapeA", "--keys", nul, "--out", out],
+             f"drape-capture: {nul}:1: ".encode() + b"expected down, up or tap after the frame number, "
+             b"not 't\\x00p'\n"),
+            # A megabyte of a key name: sixty characters of it.
+            (["drapeA", "--keys", long_key, "--out", out],
+             f"drape-capture: {long_key}:1: unknown key '".encode() + b"Q" * 60 + "…'".encode() + keys_list),
+            (["drapeA", "--keys", named, "--out", out],
+             f"drape-capture: {inputs.name}/k".encode() + b"\\x1b[8m.keys:1: unknown key 'Q'" + keys_list),
+            (["drapeA", "--out", "a\x1b[2J.jpg"],
+             b"drape-capture: --out needs a path ending in .png or .gif, not 'a\\x1b[2J.jpg'\n"),
+            (["dr\x1b[2Jx"], b"drape-capture: unknown program 'dr\\x1b[2Jx': one of drapeA, drapeB, drapeC, drapeD\n"),
+        ]
+        for arguments, message in cases:
+            with self.subTest(arguments=[argument[-30:] for argument in arguments]):
+                result = run_bytes(*arguments)
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.stderr, message + b"Try 'drape-capture --help'.\n")
+                self.assertEqual(self.left_behind(), [])
 
 
 if __name__ == "__main__":

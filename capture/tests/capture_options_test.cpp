@@ -100,6 +100,29 @@ TEST(CaptureOptions, BadArgumentsSayWhatWasExpected) {
     }
 }
 
+TEST(CaptureOptions, RefusedValuesAreShownAsEscapesAndCutShort) {
+    const struct {
+        Arguments arguments;
+        std::string message;
+    } cases[] = {
+        {{"--out", "a\x1b[2J.jpg"}, "--out needs a path ending in .png or .gif, not 'a\\x1b[2J.jpg'"},
+        {{"--out", "a.png", "--frames", "1\r2"},
+         "--frames needs a whole number of frames from 1 to 999999, not '1\\r2'"},
+        {{"--out", "a.png", "--\x1b]0;x\x07"}, "unknown option '--\\x1b]0;x\\x07'"},
+        {{"--out", "a.png", "--size=16x16\xc2\x9b"},
+         "--size needs WIDTHxHEIGHT, each from 16 to 4096, e.g. 640x480, not '16x16\\xc2\\x9b'"},
+        {{"--out", "a.png", "--seed", std::string(100000, '9')},
+         "--seed needs a whole number from 0 to 4294967295, not '" + std::string(60, '9') + "…'"},
+    };
+    for (const auto& badCase : cases) {
+        SCOPED_TRACE(badCase.message);
+        CaptureOptions options;
+        std::string error;
+        EXPECT_FALSE(parseCaptureOptions(badCase.arguments, options, error));
+        EXPECT_EQ(error, badCase.message);
+    }
+}
+
 TEST(CaptureOutput, EveryKthFrameIsWrittenAndTheLastAlways) {
     EXPECT_EQ(framesToWrite(300, 0), (std::vector<int>{300}));
     EXPECT_EQ(framesToWrite(300, 100), (std::vector<int>{100, 200, 300}));

@@ -1,6 +1,14 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "capture/key_script.h"
@@ -141,6 +149,177 @@ TEST(KeyScript, AMissingFileIsToldByName) {
     std::string error;
     EXPECT_FALSE(readKeyScript("/nonexistent/keys.txt", events, error));
     EXPECT_EQ(error, "cannot read the key script /nonexistent/keys.txt: No such file or directory");
+}
+
+constexpr const char* keyList =
+    "expected one of Page Up, Page Down, W, S, Up, Down, Left, Right, A, D, I, K, L, J, O, P, T, H, F, G, R, B";
+
+TEST(KeyScript, MessagesShowWhatTheyQuoteAsEscapesAndCutItShort) {
+    using namespace std::string_literals;
+    const std::string longKey(1000000, 'Q');
+    const struct {
+        std::string script;
+        std::string fileName;
+        std::string message;
+    } cases[] = {
+        {"10 tap \x1b[2J\n", "keys.txt", "keys.txt:1: unknown key '\\x1b[2J': "s + keyList},
+        {"10 tap \x1b]0;owned\x07\n", "keys.txt", "keys.txt:1: unknown key '\\x1b]0;owned\\x07': "s + keyList},
+        // A NUL byte is part of the word, shown, and the message goes on.
+        {"10 t\0p B\n"s, "keys.txt", "keys.txt:1: expected down, up or tap after the frame number, not 't\\x00p'"},
+        {"1\x1b""0 down B\n", "keys.txt",
+         "keys.txt:1: expected a frame number from 1 to 999999 at the start of the line, not '1\\x1b0'"},
+        {"10 tap B \x9b""2J\n", "keys.txt",
+         "keys.txt:1: unexpected '\\x9b2J' after the key 'B': one event a line, 'FRAME down|up|tap KEY'"},
+        // A megabyte of a key name is shown as sixty characters.
+        {"1 tap " + longKey + "\n", "keys.txt", "keys.txt:1: unknown key '" + std::string(60, 'Q') + "…': " + keyList},
+        // The file's name is shown the same way.
+        {"10 tap Q\n", "in\x1b[8mvisible.keys", "in\\x1b[8mvisible.keys:1: unknown key 'Q': "s + keyList},
+    };
+    for (const auto& badCase : cases) {
+        SCOPED_TRACE(badCase.message.substr(0, 120));
+        std::vector<KeyEvent> events;
+        std::string error;
+        EXPECT_FALSE(parseKeyScript(badCase.script, badCase.fileName, events, error));
+        EXPECT_EQ(error, badCase.message);
+    }
+}
+
+// A script of `lines` lines of 64 bytes each: an event, then comments.
+std::string scriptOfLines(int lines) {
+    std::string script = "5 tap B" + std::string(56, ' ') + "\n";
+    for (int i = 1; i < lines; ++i) script += "#" + std::string(62, '-') + "\n";
+    return script;
+}
+
+constexpr const char* tooLong = "the key script goes on past 1048576 bytes (1 MB), the most a key script may have";
+
+// 1 MB is 16384 lines of 64 bytes.
+TEST(KeyScript, AScriptOfMoreThanAMegabyteIsRefusedAtTheLineThatPassesIt) {
+    const struct {
+        std::string script;
+        const char* message;  // nullptr: accepted
+    } cases[] = {
+        {scriptOfLines(16384), nullptr},
+        {scriptOfLines(16384) + "#", "keys.txt:16385: "},
+        {scriptOfLines(16384) + "\n", "keys.txt:16385: "},
+        // The line end of the last line is the byte too many: that line.
+        {scriptOfLines(16383) + "#" + std::string(63, '-') + "\n", "keys.txt:16384: "},
+        {scriptOfLines(20000), "keys.txt:16385: "},
+        // A script with no line end is one line, however long.
+        {std::string(2 * 1048576, '7'), "keys.txt:1: "},
+        // Refused for its length before any of its lines is read.
+        {"1 down Q\n" + scriptOfLines(16384), "keys.txt:16385: "},
+    };
+    for (const auto& sizeCase : cases) {
+        SCOPED_TRACE(sizeCase.script.size());
+        std::vector<KeyEvent> events;
+        std::string error;
+        const bool accepted = parseKeyScript(sizeCase.script, "keys.txt", events, error);
+        if (sizeCase.message == nullptr) {
+            EXPECT_TRUE(accepted) << error;
+            EXPECT_TRUE(sameEvents(events, {{5, true, 'B'}, {6, false, 'B'}}));
+        } else {
+            EXPECT_FALSE(accepted);
+            EXPECT_EQ(error, std::string(sizeCase.message) + tooLong);
+        }
+    }
+}
+
+// A directory of its own for the test's files, removed with them.
+class ScratchDirectory {
+public:
+    ScratchDirectory() {
+        std::string pattern = testing::TempDir() + "keys.XXXXXX";
+        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    }
+    ~ScratchDirectory() {
+        for (const std::string& file : files_) unlink(file.c_str());
+        if (!path_.empty()) rmdir(path_.c_str());
+    }
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+    bool made() const { return !path_.empty(); }
+    std::string file(const std::string& name) {
+        files_.push_back(path_ + "/" + name);
+        return files_.back();
+    }
+
+private:
+    std::string path_;
+    std::vector<std::string> files_;
+};
+
+TEST(KeyScript, AFileIsReadUpToAMegabyte) {
+    ScratchDirectory directory;
+    ASSERT_TRUE(directory.made());
+    const struct {
+        const char* name;
+        std::string text;
+        const char* line;  // nullptr: accepted
+    } cases[] = {
+        {"whole.keys", scriptOfLines(16384), nullptr},
+        {"one-more.keys", scriptOfLines(16384) + "\n", "16385"},
+        {"far-more.keys", scriptOfLines(40000), "16385"},
+    };
+    for (const auto& fileCase : cases) {
+        SCOPED_TRACE(fileCase.name);
+        const std::string path = directory.file(fileCase.name);
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(std::fwrite(fileCase.text.data(), 1, fileCase.text.size(), file), fileCase.text.size());
+        ASSERT_EQ(std::fclose(file), 0);
+        std::vector<KeyEvent> events;
+        std::string error;
+        const bool accepted = readKeyScript(path, events, error);
+        if (fileCase.line == nullptr) {
+            EXPECT_TRUE(accepted) << error;
+            EXPECT_TRUE(sameEvents(events, {{5, true, 'B'}, {6, false, 'B'}}));
+        } else {
+            EXPECT_FALSE(accepted);
+            EXPECT_EQ(error, path + ":" + fileCase.line + ": " + tooLong);
+        }
+    }
+}
+
+// A source that never ends (a device, a pipe) is read no further than the
+// limit: here a pipe whose writer would go on for 16 MB of NUL bytes, as
+// /dev/zero would for ever, and counts what it got through.
+TEST(KeyScript, ASourceThatNeverEndsIsReadNoFurtherThanTheLimit) {
+    ScratchDirectory directory;
+    ASSERT_TRUE(directory.made());
+    const std::string path = directory.file("endless.keys");
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    // The reader closes its end early: the writer's next write must fail,
+    // not end the test.
+    struct sigaction ignorePipe {};
+    struct sigaction previous {};
+    ignorePipe.sa_handler = SIG_IGN;
+    sigemptyset(&ignorePipe.sa_mask);
+    ASSERT_EQ(sigaction(SIGPIPE, &ignorePipe, &previous), 0);
+    constexpr std::size_t endless = 16 * 1048576;
+    std::size_t written = 0;
+    std::thread writer([&] {
+        const int descriptor = open(path.c_str(), O_WRONLY);
+        if (descriptor < 0) return;
+        const std::string zeros(65536, '\0');
+        while (written < endless) {
+            const ssize_t done = write(descriptor, zeros.data(), zeros.size());
+            if (done <= 0) break;
+            written += static_cast<std::size_t>(done);
+        }
+        close(descriptor);
+    });
+    std::vector<KeyEvent> events;
+    std::string error;
+    const bool accepted = readKeyScript(path, events, error);
+    writer.join();
+    sigaction(SIGPIPE, &previous, nullptr);
+    EXPECT_FALSE(accepted);
+    EXPECT_EQ(error, path + ":1: " + tooLong);
+    // What the pipe held when the reader stopped is the most that can have
+    // gone past the limit.
+    EXPECT_LT(written, 2 * 1048576u);
 }
 
 TEST(KeyScript, ATapHoldsTheKeyForExactlyOnePass) {
