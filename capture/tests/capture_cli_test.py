@@ -4,7 +4,9 @@ leaves no file behind, numbered pictures and animations come out whole,
 an interrupted capture removes what it had started, and a seed makes a
 capture reproducible.
 
-    capture_cli_test.py PATH/TO/drape-capture
+    capture_cli_test.py PATH/TO/drape-capture PATH/TO/unreadable_own_path.so
+
+The library, loaded with LD_PRELOAD, hides /proc/self/exe from the launcher.
 """
 
 import os
@@ -18,10 +20,11 @@ import time
 import unittest
 
 CAPTURE = None
+UNREADABLE_OWN_PATH = None
 
 
-def run(*arguments, cwd=None):
-    return subprocess.run([CAPTURE, *arguments], cwd=cwd, capture_output=True, text=True, timeout=240)
+def run(*arguments, cwd=None, timeout=240, **more):
+    return subprocess.run([CAPTURE, *arguments], cwd=cwd, capture_output=True, text=True, timeout=timeout, **more)
 
 
 def gif_frames(path):
@@ -128,6 +131,27 @@ class CaptureCommand(unittest.TestCase):
         self.assertIn(f"cannot write {self.out}/shot.png: it is a directory", result.stderr)
         self.assertEqual(self.left_behind(), ["shot.png"])
 
+    def test_the_launcher_runs_engines_only_from_its_own_directory(self):
+        # Without its own path the launcher cannot know where its engines
+        # are, and must not take one from the current directory instead.
+        here = tempfile.TemporaryDirectory()
+        self.addCleanup(here.cleanup)
+        impostor = os.path.join(here.name, "drape-capture-drapeA")
+        with open(impostor, "w") as file:
+            file.write("#!/bin/sh\ntouch ran\n")
+        os.chmod(impostor, 0o755)
+        environment = dict(os.environ, LD_PRELOAD=UNREADABLE_OWN_PATH)
+        # A sanitized launcher would refuse a library loaded before its runtime.
+        environment["ASAN_OPTIONS"] = environment.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0"
+        result = run("drapeA", "--frames", "1", "--out", os.path.join(self.out, "a.png"), cwd=here.name,
+                     env=environment)
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertEqual(result.stderr,
+                         "drape-capture: cannot find drape-capture-drapeA: it lies beside drape-capture, whose own "
+                         "path is unknown (/proc/self/exe: Permission denied)\n")
+        self.assertFalse(os.path.exists(os.path.join(here.name, "ran")))
+        self.assertEqual(self.left_behind(), [])
+
     def test_help(self):
         for arguments in (["--help"], ["drapeC", "--help"]):
             with self.subTest(arguments=arguments):
@@ -208,5 +232,6 @@ class CaptureCommand(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    CAPTURE = sys.argv.pop(1)
+    CAPTURE = os.path.abspath(sys.argv.pop(1))
+    UNREADABLE_OWN_PATH = os.path.abspath(sys.argv.pop(1))
     unittest.main(verbosity=2)
