@@ -87,7 +87,10 @@ int capture(const CaptureOptions& options, const std::vector<KeyEvent>& keyEvent
         options.outPath.empty() ? std::vector<int>{} : framesToWrite(options.frames, options.every);
     const std::vector<std::string> paths = outputPaths(options, written);
     std::string error;
-    if (!checkWritable(paths, error)) return report(error, exitFailed);
+    // Everything about the paths that can be known before drawing is found
+    // here, before the GL context and its threads.
+    OutputFiles outputs;
+    if (!outputs.prepare(paths, error)) return report(error, exitFailed);
 
     GlSession session;
     if (!openOffscreenGl(session.gl, options.width, options.height, error)) {
@@ -95,14 +98,14 @@ int capture(const CaptureOptions& options, const std::vector<KeyEvent>& keyEvent
     }
     startScene(options);
 
-    std::vector<StagedFile> pictures;
-    StagedFile animationFile;
+    // Destroyed before `outputs`, whose stream it writes its trailer to.
     GifAnimation animation;
     const bool writesAnimation = !options.outPath.empty() && options.outKind == OutputKind::animation;
-    if (writesAnimation &&
-        (!animationFile.open(options.outPath, error) ||
-         !animation.open(animationFile.stream(), options.outPath, options.width, options.height, error))) {
-        return report(error, exitFailed);
+    if (writesAnimation) {
+        std::FILE* stream = outputs.start(0, error);
+        if (stream == nullptr || !animation.open(stream, options.outPath, options.width, options.height, error)) {
+            return report(error, exitFailed);
+        }
     }
 
     std::vector<unsigned char> picture(static_cast<std::size_t>(options.width) * options.height * 3);
@@ -115,8 +118,7 @@ int capture(const CaptureOptions& options, const std::vector<KeyEvent>& keyEvent
         if (signalNumber == 0) return;
         progress.finish();
         std::fprintf(stderr, "drape-capture: interrupted at frame %d; nothing written\n", frame);
-        pictures.clear();
-        animationFile.discard();
+        outputs.discard();
         endByInterruption(signalNumber);
     };
     MainLoop loop;
@@ -137,11 +139,10 @@ int capture(const CaptureOptions& options, const std::vector<KeyEvent>& keyEvent
                                        : (written[nextWritten + 1] - frame) * centisecondsPerFrame;
                 ok = animation.addFrame(picture.data(), delay, error);
             } else {
-                StagedFile& file = pictures.emplace_back();
-                ok = file.open(paths[nextWritten], error) &&
-                     writePng(file.stream(), file.finalPath(), picture.data(), options.width, options.height,
-                              error) &&
-                     file.finish(error);
+                std::FILE* stream = outputs.start(nextWritten, error);
+                ok = stream != nullptr &&
+                     writePng(stream, paths[nextWritten], picture.data(), options.width, options.height, error) &&
+                     outputs.finish(error);
             }
             if (!ok) {
                 progress.finish();
@@ -158,11 +159,7 @@ int capture(const CaptureOptions& options, const std::vector<KeyEvent>& keyEvent
     // The last moment a signal can still undo the capture: once the files
     // have their names, it is done.
     endIfInterrupted(options.frames);
-    if (writesAnimation) {
-        if (!animationFile.publish(error)) return report(error, exitFailed);
-    } else if (!publishAll(pictures, error)) {
-        return report(error, exitFailed);
-    }
+    if (!outputs.publish(error)) return report(error, exitFailed);
     if (options.printClothHash) std::printf("%016" PRIx64 "\n", clothVertexHash());
     return 0;
 }
@@ -171,6 +168,11 @@ int capture(const CaptureOptions& options, const std::vector<KeyEvent>& keyEvent
 
 int main(int argc, char** argv) {
     catchInterruptions();
+    // A crash (in the GL driver, most likely: under a tight memory limit,
+    // say) cannot be carried on from, but need not leave files behind.
+    removeOutputsOnCrash();
+    // Nor need a second Ctrl-C, which ends the capture at once.
+    setImmediateEndCleanup(removeOutputsAtOnce);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     CaptureOptions options;
     std::string error;

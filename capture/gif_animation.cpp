@@ -108,7 +108,19 @@ bool GifAnimation::addFrame(const unsigned char* rgbBottomUp, int delayCentiseco
             top = bottom = 0;
         }
     }
-    if (!putRegion(left, top, right - left + 1, bottom - top + 1, delayCentiseconds, error)) return false;
+    // A frame's delay field has 16 bits: 655.35 s at most. A longer showing
+    // is the same picture for several delays in a row, each after the
+    // first carried by a one-pixel frame that changes nothing, so that the
+    // total is exact. The time is shared out evenly: no piece is so short
+    // that a viewer would lengthen it (browsers show under 2 cs as 10).
+    constexpr int longestDelay = 65535;
+    const int pieces = delayCentiseconds > longestDelay ? (delayCentiseconds - 1) / longestDelay + 1 : 1;
+    for (int piece = 0; piece < pieces; ++piece) {
+        const int share = delayCentiseconds / pieces + (piece < delayCentiseconds % pieces ? 1 : 0);
+        const bool written = piece == 0 ? putRegion(left, top, right - left + 1, bottom - top + 1, share, error)
+                                        : putRegion(0, 0, 1, 1, share, error);
+        if (!written) return false;
+    }
     previous_.swap(current_);
     return true;
 }

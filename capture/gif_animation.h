@@ -27,7 +27,9 @@ public:
     // the file as `name`, with the system's reason when a write failed.
     bool open(std::FILE* stream, const std::string& name, int width, int height, std::string& error);
     // Adds a frame (3 bytes a pixel, rows bottom first as glReadPixels gives
-    // them) shown for `delayCentiseconds`.
+    // them) shown for `delayCentiseconds`, however long: past the 65535 a
+    // GIF frame can hold, the picture stays for further delays that add up
+    // to it.
     bool addFrame(const unsigned char* rgbBottomUp, int delayCentiseconds, std::string& error);
     // Writes the trailer; the stream stays open.
     bool close(std::string& error);

@@ -5,8 +5,6 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <list>
-#include <unordered_map>
 
 namespace {
 
@@ -15,13 +13,6 @@ constexpr int endSignals[] = {SIGINT, SIGTERM, SIGHUP};
 volatile std::sig_atomic_t deferring = 0;
 volatile std::sig_atomic_t caughtSignal = 0;
 
-// The temporary files to remove on an immediate end. The handler walks the
-// list; it is changed only with the end signals blocked, so that the handler
-// never finds it half changed. The handler runs on the main thread: the
-// threads Mesa's software renderer starts block every signal.
-std::list<std::string> temporaryFiles;
-std::unordered_map<std::string, std::list<std::string>::iterator> temporaryFileAt;
-
 sigset_t endSignalSet() {
     sigset_t set;
     sigemptyset(&set);
@@ -29,24 +20,12 @@ sigset_t endSignalSet() {
     return set;
 }
 
-// Blocks the end signals for its lifetime.
-class EndSignalsHeld {
-public:
-    EndSignalsHeld() {
-        const sigset_t set = endSignalSet();
-        pthread_sigmask(SIG_BLOCK, &set, &previous_);
-    }
-    ~EndSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-    EndSignalsHeld(const EndSignalsHeld&) = delete;
-    EndSignalsHeld& operator=(const EndSignalsHeld&) = delete;
-
-private:
-    sigset_t previous_;
-};
+// Set before the capture starts writing, then only read, by the handler.
+void (*volatile immediateEndCleanup)() = nullptr;
 
 // Only async-signal-safe calls from here on: this runs in the handler.
 [[noreturn]] void endAtOnce(int signalNumber) {
-    for (const std::string& path : temporaryFiles) unlink(path.c_str());
+    if (immediateEndCleanup != nullptr) immediateEndCleanup();
     struct sigaction fallback {};
     fallback.sa_handler = SIG_DFL;
     sigemptyset(&fallback.sa_mask);
@@ -102,16 +81,4 @@ void endByInterruption(int signalNumber) {
     std::_Exit(128 + signalNumber);  // in case the signal cannot be delivered
 }
 
-void noteTemporaryFile(const std::string& path) {
-    const EndSignalsHeld held;
-    if (temporaryFileAt.count(path) != 0) return;
-    temporaryFileAt.emplace(path, temporaryFiles.insert(temporaryFiles.end(), path));
-}
-
-void forgetTemporaryFile(const std::string& path) {
-    const EndSignalsHeld held;
-    const auto found = temporaryFileAt.find(path);
-    if (found == temporaryFileAt.end()) return;
-    temporaryFiles.erase(found->second);
-    temporaryFileAt.erase(found);
-}
+void setImmediateEndCleanup(void (*cleanup)()) { immediateEndCleanup = cleanup; }

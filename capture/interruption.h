@@ -15,8 +15,6 @@
 // A signal the process was started with ignored (nohup's hang-up, a
 // background job's interrupt) stays ignored, as the programs keep it.
 
-#include <string>
-
 // Catches SIGINT, SIGTERM and SIGHUP from now on, each unless it is ignored;
 // a signal ends the process at once.
 void catchInterruptions();
@@ -30,7 +28,6 @@ int interruptionSignal();
 // Ends the process by `signalNumber` with its default action.
 [[noreturn]] void endByInterruption(int signalNumber);
 
-// A temporary file that a signal ending the process at once removes, from
-// when it is created until it is renamed or removed (forgetTemporaryFile).
-void noteTemporaryFile(const std::string& path);
-void forgetTemporaryFile(const std::string& path);
+// What a signal ending the process at once calls first, from the handler:
+// it must be async-signal-safe. Removes the capture's unfinished files.
+void setImmediateEndCleanup(void (*cleanup)());

@@ -1,6 +1,7 @@
 // drape-capture: the command users run. It checks the program's name and
 // hands the rest of the command line to that program's capture engine,
-// drape-capture-<program>, which lies in the same directory.
+// drape-capture-<program>, which lies in the same directory: there and
+// nowhere else.
 
 #include <unistd.h>
 
@@ -30,14 +31,27 @@ std::string programList() {
     return list;
 }
 
-// The directory this executable was started from.
-std::string ownDirectory() {
+// The directory this executable lies in, from the kernel's own record of
+// it (a link to it, as /usr/games/drape-capture, resolved); false with
+// `error` when that cannot be read. Nothing else will do: the name it was
+// started by may be a link or a bare name found on PATH, and the current
+// directory is wherever the user happens to be, where a file of the
+// engine's name is anybody's.
+bool ownDirectory(std::string& directory, std::string& error) {
     char path[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0) return ".";
+    if (length <= 0) {
+        error = std::string("/proc/self/exe: ") + std::strerror(length < 0 ? errno : ENOENT);
+        return false;
+    }
     const std::string self(path, static_cast<std::size_t>(length));
     const std::size_t slash = self.rfind('/');
-    return slash == std::string::npos ? "." : self.substr(0, slash);
+    if (slash == std::string::npos || self[0] != '/') {
+        error = "/proc/self/exe: not a full path: " + self;
+        return false;
+    }
+    directory = slash == 0 ? "/" : self.substr(0, slash);
+    return true;
 }
 
 }  // namespace
@@ -57,7 +71,16 @@ int main(int argc, char** argv) {
         return badCommand("unknown program " + quotedInput(program) + ": one of " + programList());
     }
 
-    const std::string engine = ownDirectory() + "/drape-capture-" + program;
+    const std::string engineName = "drape-capture-" + program;
+    std::string directory;
+    std::string error;
+    if (!ownDirectory(directory, error)) {
+        std::fprintf(stderr,
+                     "drape-capture: cannot find %s: it lies beside drape-capture, whose own path is unknown (%s)\n",
+                     engineName.c_str(), error.c_str());
+        return exitFailed;
+    }
+    const std::string engine = directory + (directory == "/" ? "" : "/") + engineName;
     std::vector<char*> engineArguments;
     engineArguments.push_back(const_cast<char*>(engine.c_str()));
     for (int i = 2; i < argc; ++i) engineArguments.push_back(argv[i]);

@@ -4,13 +4,18 @@ leaves no file behind, numbered pictures and animations come out whole,
 an interrupted capture removes what it had started, whatever it was doing,
 and a seed makes a capture reproducible.
 
-    capture_cli_test.py PATH/TO/drape-capture
+    capture_cli_test.py PATH/TO/drape-capture PATH/TO/unreadable_own_path.so
+
+The library, loaded with LD_PRELOAD, hides /proc/self/exe from the launcher.
 """
 
 import errno
+import glob
 import os
 import resource
+import shutil
 import signal
+import stat
 import struct
 import subprocess
 import sys
@@ -19,10 +24,25 @@ import time
 import unittest
 
 CAPTURE = None
+UNREADABLE_OWN_PATH = None
+
+# A capture this long draws for tens of minutes: one that ends within
+# BEFORE_DRAWING seconds has stopped before its frames.
+ENDLESS = ["--frames", "999999", "--size", "16x16"]
+BEFORE_DRAWING = 60
 
 
-def run(*arguments, cwd=None):
-    return subprocess.run([CAPTURE, *arguments], cwd=cwd, capture_output=True, text=True, timeout=240)
+def run(*arguments, cwd=None, timeout=240, **more):
+    return subprocess.run([CAPTURE, *arguments], cwd=cwd, capture_output=True, text=True, timeout=timeout, **more)
+
+
+def run_endless(program, *arguments, **more):
+    """A capture of ENDLESS frames, which must fail before drawing them."""
+    return run(program, *ENDLESS, *arguments, timeout=BEFORE_DRAWING, **more)
+
+
+def no_core_file():
+    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
 
 
 def run_bytes(*arguments):
@@ -112,6 +132,11 @@ class CaptureCommand(unittest.TestCase):
     def left_behind(self):
         return sorted(os.listdir(self.out))
 
+    def staged(self):
+        """The files a capture under way has written into its private directory."""
+        return [name for directory in glob.glob(os.path.join(self.out, ".drape-capture-*"))
+                for name in os.listdir(directory)]
+
     def test_bad_input_is_told_and_leaves_nothing(self):
         # The inputs lie elsewhere: the output directory must stay empty.
         inputs = tempfile.TemporaryDirectory()
@@ -140,6 +165,11 @@ class CaptureCommand(unittest.TestCase):
              f"drape-capture: cannot write {self.out}/missing/a.png: No such file or directory"),
             (["drapeA", "--out", os.path.join(keys, "a.gif")], 1,
              f"drape-capture: cannot write {keys}/a.gif: Not a directory"),
+            # An ending in capitals names no file either.
+            (["drapeA", "--out", os.path.join(self.out, ".PNG")], 2,
+             f"drape-capture: --out needs a path ending in .png or .gif, not '{self.out}/.PNG'"),
+            (["drapeA", "--out", os.path.join(self.out, ".Gif")], 2,
+             f"drape-capture: --out needs a path ending in .png or .gif, not '{self.out}/.Gif'"),
         ]
         for arguments, status, message in cases:
             with self.subTest(arguments=arguments):
@@ -153,10 +183,12 @@ class CaptureCommand(unittest.TestCase):
                 self.assertEqual(self.left_behind(), [])
 
     def test_a_failed_write_names_the_path_and_the_reason(self):
-        # Files may grow to 1 KB only: every picture's write fails part way,
-        # as on a full disk. (SIGXFSZ ignored, the write fails with EFBIG.)
+        # Files may grow to 8 KB only: enough for the space the capture makes
+        # sure of before its first frame, not for a 640x480 picture, whose
+        # write fails part way, as on a disk that fills up during the capture.
+        # (SIGXFSZ ignored, the write fails with EFBIG.)
         def small_files():
-            resource.setrlimit(resource.RLIMIT_FSIZE, (1024, 1024))
+            resource.setrlimit(resource.RLIMIT_FSIZE, (8192, 8192))
             signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
 
         for name in ("a.png", "a.gif"):
@@ -175,6 +207,250 @@ class CaptureCommand(unittest.TestCase):
         self.assertEqual(result.returncode, 1)
         self.assertIn(f"cannot write {self.out}/shot.png: it is a directory", result.stderr)
         self.assertEqual(self.left_behind(), ["shot.png"])
+
+    def test_a_name_too_long_for_the_file_system_is_refused_before_drawing(self):
+        name_max = os.pathconf(self.out, "PC_NAME_MAX")
+        # Numbered pictures add "-000010" to the name before its ending.
+        longest_numbered = "n" * (name_max - len("-000010.png")) + ".png"
+        cases = [
+            (["--out", os.path.join(self.out, "a" * (name_max - 3) + ".png")], "a" * (name_max - 3) + ".png"),
+            (["--every", "10", "--out", os.path.join(self.out, "n" + longest_numbered)],
+             "n" + longest_numbered[:-4] + "-000010.png"),
+        ]
+        for arguments, refused in cases:
+            with self.subTest(name=refused[:12]):
+                result = run_endless("drapeA", *arguments)
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertEqual(result.stderr,
+                                 f"drape-capture: cannot write {self.out}/{refused}: File name too long\n")
+                self.assertEqual(self.left_behind(), [])
+
+    def test_the_longest_names_the_file_system_allows_are_written(self):
+        name_max = os.pathconf(self.out, "PC_NAME_MAX")
+        single = "s" * (name_max - 4) + ".gif"
+        numbered = "n" * (name_max - len("-000010.png")) + ".png"
+        for arguments, written in (
+                (["--frames", "2", "--out", os.path.join(self.out, single)], [single]),
+                (["--frames", "20", "--every", "10", "--out", os.path.join(self.out, numbered)],
+                 [numbered[:-4] + "-000010.png", numbered[:-4] + "-000020.png"])):
+            with self.subTest(name=written[0][:12]):
+                result = run("drapeC", "--size", "32x32", *arguments)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(self.left_behind(), sorted(written))
+                for name in written:
+                    os.remove(os.path.join(self.out, name))
+
+    def test_a_numbered_capture_writes_all_its_pictures_or_none(self):
+        # Each case: the pictures there before the capture, with their
+        # content, and the one that becomes a directory while it draws.
+        names = ["n-000100.png", "n-000200.png", "n-000300.png"]
+        for before, blocked in (({}, names[2]), ({}, names[1]),
+                                ({names[0]: b"old first", names[2]: b"old third"}, names[1]),
+                                ({names[0]: b"old first", names[1]: b"old second"}, names[2])):
+            with self.subTest(before=sorted(before), blocked=blocked):
+                place = tempfile.TemporaryDirectory(dir=self.out)
+                self.addCleanup(place.cleanup)
+                for name, content in before.items():
+                    with open(os.path.join(place.name, name), "wb") as file:
+                        file.write(content)
+                process = subprocess.Popen([CAPTURE, "drapeB", "--frames", "300", "--every", "100", "--size", "32x32",
+                                            "--out", os.path.join(place.name, "n.png")],
+                                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+                try:
+                    # Once something of the capture's own appears, its
+                    # paths have been checked and its frames are drawing.
+                    deadline = time.monotonic() + 120
+                    while set(os.listdir(place.name)) <= set(before):
+                        self.assertIsNone(process.poll(), "the capture ended before it drew")
+                        self.assertLess(time.monotonic(), deadline, "the capture never started")
+                        time.sleep(0.002)
+                    os.mkdir(os.path.join(place.name, blocked))
+                    _, stderr = process.communicate(timeout=120)
+                finally:
+                    if process.poll() is None:
+                        process.kill()
+                        process.wait()
+                self.assertEqual(process.returncode, 1, stderr)
+                self.assertEqual(stderr, f"drape-capture: cannot write {place.name}/{blocked}: Is a directory\n")
+                self.assertEqual(sorted(os.listdir(place.name)), sorted([*before, blocked]))
+                for name, content in before.items():
+                    with open(os.path.join(place.name, name), "rb") as file:
+                        self.assertEqual(file.read(), content, name)
+
+    def test_a_replaced_file_keeps_its_mode_and_a_new_one_gets_the_umask(self):
+        def with_umask(mask):
+            return lambda: os.umask(mask)
+
+        for existing_mode, umask, expected_mode in ((0o600, 0o022, 0o600), (0o640, 0o022, 0o640),
+                                                    (0o444, 0o022, 0o444), (0o666, 0o077, 0o666),
+                                                    (None, 0o022, 0o644), (None, 0o027, 0o640),
+                                                    (None, 0o077, 0o600)):
+            for name in ("a.png", "a.gif"):
+                with self.subTest(existing_mode=existing_mode, umask=umask, name=name):
+                    out = os.path.join(self.out, name)
+                    if existing_mode is not None:
+                        with open(out, "wb") as file:
+                            file.write(b"old")
+                        os.chmod(out, existing_mode)
+                    result = run("drapeC", "--frames", "2", "--size", "16x16", "--out", out,
+                                 preexec_fn=with_umask(umask))
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                    self.assertEqual(stat.S_IMODE(os.stat(out).st_mode), expected_mode)
+                    with open(out, "rb") as file:
+                        self.assertNotEqual(file.read(3), b"old")
+                    os.remove(out)
+                    self.assertEqual(self.left_behind(), [])
+
+    def test_links_at_the_output_path_are_replaced_not_written_through(self):
+        # As the README says: the path gets a new file; a hard link to the
+        # old one and the file a symbolic link pointed to keep the old content.
+        out = os.path.join(self.out, "a.png")
+        elsewhere = os.path.join(self.out, "elsewhere.png")
+        for link in (os.link, os.symlink):
+            with self.subTest(link=link.__name__):
+                with open(elsewhere, "wb") as file:
+                    file.write(b"old")
+                link(elsewhere, out)
+                result = run("drapeC", "--frames", "1", "--size", "16x16", "--out", out)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertFalse(os.path.islink(out))
+                with open(out, "rb") as file:
+                    self.assertEqual(file.read(8), b"\x89PNG\r\n\x1a\n")
+                with open(elsewhere, "rb") as file:
+                    self.assertEqual(file.read(), b"old")
+                self.assertEqual(self.left_behind(), ["a.png", "elsewhere.png"])
+                os.remove(out)
+                os.remove(elsewhere)
+
+    @unittest.skipUnless(os.geteuid() == 0, "needs a second user: run as root, the capture runs as nobody")
+    def test_another_users_file_in_a_sticky_directory_is_refused_before_drawing(self):
+        # Like /tmp: anyone may create files in it, only a file's owner (or
+        # the directory's) may replace it. The capture runs as nobody.
+        nobody = 65534
+        # nobody must reach the commands and the directory.
+        tools = tempfile.TemporaryDirectory()
+        self.addCleanup(tools.cleanup)
+        os.chmod(tools.name, 0o755)
+        launcher = os.path.join(tools.name, "drape-capture")
+        shutil.copy2(CAPTURE, launcher)
+        shutil.copy2(os.path.join(os.path.dirname(CAPTURE), "drape-capture-drapeA"), tools.name)
+        sticky = os.path.join(tools.name, "shared")
+        os.mkdir(sticky)
+        os.chmod(sticky, 0o1777)
+        for owner, status, message in ((0, 1, "Operation not permitted (another user's file in a directory"),
+                                       (nobody, 0, "")):
+            with self.subTest(owner=owner):
+                out = os.path.join(sticky, "shot.png")
+                with open(out, "wb") as file:
+                    file.write(b"old")
+                os.chown(out, owner, owner)
+                os.chmod(out, 0o666)
+                arguments = ENDLESS if status == 1 else ["--frames", "1", "--size", "16x16"]
+                result = subprocess.run([launcher, "drapeA", *arguments, "--out", out], capture_output=True,
+                                        text=True, timeout=BEFORE_DRAWING, user=nobody, group=nobody,
+                                        extra_groups=[], env={**os.environ, "HOME": "/nonexistent"})
+                self.assertEqual(result.returncode, status, result.stderr)
+                self.assertIn(message, result.stderr)
+                if status == 1:
+                    self.assertTrue(result.stderr.startswith(f"drape-capture: cannot write {out}: "), result.stderr)
+                self.assertEqual(os.listdir(sticky), ["shot.png"])
+                with open(out, "rb") as file:
+                    self.assertEqual(file.read() == b"old", status == 1)
+                os.remove(out)
+
+    def test_a_full_disk_is_told_with_the_path_and_leaves_nothing(self):
+        # A small file system of its own: a tmpfs in a mount namespace of a
+        # user namespace, which needs no privilege where the system allows them.
+        probe = subprocess.run(["unshare", "--user", "--map-root-user", "--mount", "true"], capture_output=True)
+        if probe.returncode != 0:
+            self.skipTest("no user namespaces here: " + probe.stderr.decode(errors="replace"))
+        script = r"""
+            mount -t tmpfs -o size=$1 drape-test "$2" || exit 99
+            if [ "$3" = full ]; then head -c 4M /dev/zero > "$2/filler" 2>/dev/null; fi
+            shift 3
+            "$@" 2>&1
+            echo "status $?"
+            ls -A "$DISK"
+        """
+        disk = os.path.join(self.out, "disk")
+        os.mkdir(disk)
+        # Full from the start: told before the first frame. Filled during
+        # the capture: ten pictures, or an animation, larger together than
+        # the whole file system, which has room for the first few.
+        for size, fill, name, arguments, timeout, failed in (
+                ("256k", "full", "a.png", ENDLESS, BEFORE_DRAWING, r"a\.png"),
+                ("256k", "full", "a.gif", ENDLESS, BEFORE_DRAWING, r"a\.gif"),
+                ("16k", "empty", "a.png", ["--frames", "20", "--every", "2"], 240, r"a-0000[12][0-9]\.png"),
+                ("16k", "empty", "a.gif", ["--frames", "200", "--size", "128x96"], 240, r"a\.gif")):
+            with self.subTest(fill=fill, name=name):
+                out = os.path.join(disk, name)
+                result = subprocess.run(
+                    ["unshare", "--user", "--map-root-user", "--mount", "sh", "-c", script, "sh", size, disk, fill,
+                     CAPTURE, "drapeB", *arguments, "--out", out],
+                    capture_output=True, text=True, timeout=timeout, env={**os.environ, "DISK": disk})
+                lines = result.stdout.splitlines()
+                self.assertEqual(len(lines), 3 if fill == "full" else 2, result.stdout + result.stderr)
+                self.assertRegex(lines[0], f"^drape-capture: cannot write {disk}/{failed}: No space left on device$")
+                self.assertEqual(lines[1:], ["status 1", *(["filler"] if fill == "full" else [])])
+
+    def test_a_crash_removes_what_the_capture_had_started(self):
+        # A crash in the GL driver cannot be caught and carried on from, but
+        # the files the capture had started go before the process ends by
+        # the same signal (a picture of the crash for a debugger, when the
+        # system keeps one).
+        for fatal in (signal.SIGSEGV, signal.SIGBUS, signal.SIGABRT, signal.SIGILL, signal.SIGFPE):
+            for name in ("long.gif", "long.png"):
+                with self.subTest(signal=fatal.name, name=name):
+                    elsewhere = tempfile.TemporaryDirectory()
+                    self.addCleanup(elsewhere.cleanup)
+                    # Pictures every 50 frames: several are written before the signal.
+                    process = subprocess.Popen(
+                        [CAPTURE, "drapeD", "--frames", "100000", "--size", "16x16", "--every", "50",
+                         "--out", os.path.join(self.out, name)],
+                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, cwd=elsewhere.name,
+                        preexec_fn=no_core_file)
+                    try:
+                        deadline = time.monotonic() + 120
+                        while not self.left_behind():
+                            self.assertIsNone(process.poll(), "the capture ended early")
+                            self.assertLess(time.monotonic(), deadline, "the capture never started writing")
+                            time.sleep(0.02)
+                        # Some pictures drawn and written.
+                        time.sleep(0.5)
+                        process.send_signal(fatal)
+                        _, stderr = process.communicate(timeout=120)
+                    finally:
+                        if process.poll() is None:
+                            process.kill()
+                            process.wait()
+                    if "ASAN_OPTIONS" in os.environ:
+                        # The sanitizers' own handlers, run after the
+                        # capture's, end it their way.
+                        self.assertLess(process.returncode, 0, stderr)
+                    else:
+                        self.assertEqual(process.returncode, -fatal, stderr)
+                    self.assertEqual(self.left_behind(), [])
+
+    def test_the_launcher_runs_engines_only_from_its_own_directory(self):
+        # Without its own path the launcher cannot know where its engines
+        # are, and must not take one from the current directory instead.
+        here = tempfile.TemporaryDirectory()
+        self.addCleanup(here.cleanup)
+        impostor = os.path.join(here.name, "drape-capture-drapeA")
+        with open(impostor, "w") as file:
+            file.write("#!/bin/sh\ntouch ran\n")
+        os.chmod(impostor, 0o755)
+        environment = dict(os.environ, LD_PRELOAD=UNREADABLE_OWN_PATH)
+        # A sanitized launcher would refuse a library loaded before its runtime.
+        environment["ASAN_OPTIONS"] = environment.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0"
+        result = run("drapeA", "--frames", "1", "--out", os.path.join(self.out, "a.png"), cwd=here.name,
+                     env=environment)
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertEqual(result.stderr,
+                         "drape-capture: cannot find drape-capture-drapeA: it lies beside drape-capture, whose own "
+                         "path is unknown (/proc/self/exe: Permission denied)\n")
+        self.assertFalse(os.path.exists(os.path.join(here.name, "ran")))
+        self.assertEqual(self.left_behind(), [])
 
     def test_help(self):
         for arguments in (["--help"], ["drapeC", "--help"]):
@@ -318,7 +594,7 @@ class CaptureCommand(unittest.TestCase):
                 os.close(writer)
                 try:
                     started = 3 if name.endswith(".png") else 1
-                    wait_for(self, process, lambda: len(self.left_behind()) >= started, "started writing")
+                    wait_for(self, process, lambda: len(self.staged()) >= started, "started writing")
                     process.send_signal(first)
                     # Once no longer pending, the first has been noted.
                     wait_for(self, process, lambda: first not in signal_set(process.pid, "SigPnd") |
@@ -331,7 +607,7 @@ class CaptureCommand(unittest.TestCase):
                         process.wait()
                         # A failed case's files must not fail the next.
                         for left in self.left_behind():
-                            os.remove(os.path.join(self.out, left))
+                            shutil.rmtree(os.path.join(self.out, left))
                     os.close(reader)
                 self.assertEqual(process.returncode, -second)
                 self.assertEqual(self.left_behind(), [])
@@ -445,5 +721,6 @@ class CaptureCommand(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    CAPTURE = sys.argv.pop(1)
+    CAPTURE = os.path.abspath(sys.argv.pop(1))
+    UNREADABLE_OWN_PATH = os.path.abspath(sys.argv.pop(1))
     unittest.main(verbosity=2)

@@ -147,6 +147,68 @@ TEST(GifAnimation, LaterFramesHoldOnlyTheRectangleThatChanged) {
     std::remove(path.c_str());
 }
 
+TEST(GifAnimation, AShowingLongerThanAFrameDelayHoldsIsWrittenToTheCentisecond) {
+    // A frame's delay field has 16 bits. A longer showing (--frames 70000
+    // --every 35000 asks for 70000 cs) is the same picture for several
+    // delays: they add up to it exactly, none over 65535, none under the
+    // 2 cs below which browsers show 10, and none changes a pixel.
+    for (const int delay : {65535, 65536, 70000, 131071, 131072, 1999998}) {
+        SCOPED_TRACE(delay);
+        const std::string path = temporaryPath("long.gif");
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::string error;
+        BottomUp first;
+        first.set(0, 0, 40, 80, 120);
+        first.set(7, 4, 255, 255, 0);
+        BottomUp second = first;
+        second.set(9, 5, 0, 255, 0);
+        {
+            GifAnimation animation;
+            ASSERT_TRUE(animation.open(file, path, width, height, error)) << error;
+            ASSERT_TRUE(animation.addFrame(first.rgb.data(), delay, error)) << error;
+            ASSERT_TRUE(animation.addFrame(second.rgb.data(), 150, error)) << error;
+            ASSERT_TRUE(animation.close(error)) << error;
+        }
+        ASSERT_EQ(std::fclose(file), 0);
+
+        int code = 0;
+        GifFileType* gif = DGifOpenFileName(path.c_str(), &code);
+        ASSERT_NE(gif, nullptr) << GifErrorString(code);
+        ASSERT_EQ(DGifSlurp(gif), GIF_OK) << GifErrorString(gif->Error);
+        const int pieces = (delay + 65534) / 65535;
+        ASSERT_EQ(gif->ImageCount, pieces + 1);
+        long total = 0;
+        for (int i = 0; i < pieces; ++i) {
+            SCOPED_TRACE(i);
+            GraphicsControlBlock control{};
+            ASSERT_EQ(DGifSavedExtensionToGCB(gif, i, &control), GIF_OK);
+            EXPECT_LE(control.DelayTime, 65535);
+            EXPECT_GE(control.DelayTime, 2);
+            total += control.DelayTime;
+            if (i == 0) continue;
+            // The picture's own colour at one pixel, laid over itself.
+            const SavedImage& image = gif->SavedImages[i];
+            EXPECT_EQ(image.ImageDesc.Width * image.ImageDesc.Height, 1);
+            const GifColorType colour = image.ImageDesc.ColorMap->Colors[image.RasterBits[0]];
+            EXPECT_EQ((std::vector<int>{image.ImageDesc.Left, image.ImageDesc.Top, colour.Red, colour.Green,
+                                        colour.Blue}),
+                      (std::vector<int>{0, 0, 40, 80, 120}));
+        }
+        EXPECT_EQ(total, delay);
+        // Then the next frame: its change, for its own time.
+        const SavedImage& next = gif->SavedImages[pieces];
+        EXPECT_EQ((std::vector<int>{next.ImageDesc.Left, next.ImageDesc.Top, next.ImageDesc.Width,
+                                    next.ImageDesc.Height}),
+                  (std::vector<int>{9, 5, 1, 1}));
+        GraphicsControlBlock control{};
+        ASSERT_EQ(DGifSavedExtensionToGCB(gif, pieces, &control), GIF_OK);
+        EXPECT_EQ(control.DelayTime, 150);
+        DGifCloseFile(gif, &code);
+        std::remove(path.c_str());
+    }
+}
+
 // A device that is always full: every write to it fails with ENOSPC, as on a
 // full disk. Unbuffered, so that the encoder's own writes meet the failure.
 struct FullDevice {
