@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
 #include <pthread.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -24,6 +25,7 @@
 
 #include "platform/message_queue.h"
 #include "platform/sdl_key_codes.h"
+#include "platform/x11_error_trap.h"
 
 namespace {
 
@@ -161,6 +163,32 @@ PlatformWindow asPlatformWindow(SDL_Window* window) {
 SDL_Window* sdlWindowOf(PlatformWindow window) { return reinterpret_cast<SDL_Window*>(window); }
 // A window's drawing surface is the window itself: SDL draws GL into it.
 SDL_Window* sdlWindowOf(PlatformDevice device) { return reinterpret_cast<SDL_Window*>(device); }
+
+// The X connection and window that SDL shows a window with; a null display
+// when SDL does not use X for it.
+struct X11WindowHandles {
+    Display* display = nullptr;
+    Window window = 0;
+};
+
+X11WindowHandles x11HandlesOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_X11) {
+        return {};
+    }
+    return {info.info.x11.display, info.info.x11.window};
+}
+
+// Tells the user which X error a failed step met: the shell's message names
+// only the step. Returns false, for the step to return.
+bool tellX11Refusal(const char* what, Display* display, const X11ErrorTrap& trap) {
+    std::fprintf(stderr, "%s: the X server refused %s: %s\n", program_invocation_short_name, what,
+                 describeX11Error(display, trap.firstError()).c_str());
+    std::fflush(stderr);
+    return false;
+}
 
 // SDL falls back to drivers that draw into memory when no display can be
 // opened; a program that nobody can see is of no use to a user.
@@ -485,8 +513,21 @@ PlatformWindow platformCreateWindow(const char*, const char* title, PlatformWind
     } else {
         flags |= SDL_WINDOW_RESIZABLE;
     }
+    // SDL loads the GL library with the first GL window and makes a context
+    // of its own there to learn the driver's extensions: the server's refusal
+    // of that context would otherwise end the program in Xlib.
+    X11ErrorTrap trap;
     SDL_Window* window = SDL_CreateWindow(title, 0, 0, clientWidth, clientHeight, flags);
-    if (window == nullptr) return nullptr;
+    if (window == nullptr) {
+        if (trap.caughtError(nullptr)) tellX11Refusal("the GL window", nullptr, trap);
+        return nullptr;
+    }
+    const X11WindowHandles x11 = x11HandlesOf(window);
+    if (trap.caughtError(x11.display)) {
+        tellX11Refusal("the GL window", x11.display, trap);
+        SDL_DestroyWindow(window);
+        return nullptr;
+    }
     if (style == PlatformWindowStyle::fullscreen && sdlPlatform.fullscreenModeWanted) {
         SDL_SetWindowDisplayMode(window, &sdlPlatform.fullscreenDisplayMode);
     }
@@ -559,15 +600,33 @@ PlatformContext platformCreateContext(PlatformDevice device) {
     // SDL makes a new context current; put back what was current before.
     SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
     SDL_GLContext previousContext = SDL_GL_GetCurrentContext();
+    // SDL catches the errors of its own context request; the server's answer
+    // to what follows may come later, and is caught here.
+    X11ErrorTrap trap;
     SDL_GLContext context = SDL_GL_CreateContext(sdlWindowOf(device));
-    if (context == nullptr) return nullptr;
+    const X11WindowHandles x11 = x11HandlesOf(sdlWindowOf(device));
+    if (context == nullptr) {
+        if (trap.caughtError(x11.display)) tellX11Refusal("the GL context", x11.display, trap);
+        return nullptr;
+    }
     SDL_GL_MakeCurrent(previousWindow, previousContext);
+    if (trap.caughtError(x11.display)) {
+        tellX11Refusal("the GL context", x11.display, trap);
+        SDL_GL_DeleteContext(context);
+        return nullptr;
+    }
     return static_cast<PlatformContext>(context);
 }
 
 bool platformMakeCurrent(PlatformDevice device, PlatformContext context) {
     if ((device == nullptr) != (context == nullptr)) return false;
-    return SDL_GL_MakeCurrent(sdlWindowOf(device), static_cast<SDL_GLContext>(context)) == 0;
+    X11ErrorTrap trap;
+    const bool made = SDL_GL_MakeCurrent(sdlWindowOf(device), static_cast<SDL_GLContext>(context)) == 0;
+    const X11WindowHandles x11 = x11HandlesOf(sdlWindowOf(device));
+    if (trap.caughtError(x11.display)) {
+        return tellX11Refusal("to make the GL context current", x11.display, trap);
+    }
+    return made;
 }
 
 bool platformDeleteContext(PlatformContext context) {
