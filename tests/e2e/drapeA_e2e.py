@@ -271,6 +271,36 @@ def focus_lost_keeps_drawing(args):
             check(session.is_running(), "the program ended on losing the focus")
 
 
+def window_resized_past_what_gl_draws(args):
+    """Another program resizes the window to 32766 x 32766, as any X client
+    can when no window manager stands in between (xdotool windowsize). Mesa's
+    software GL, which draws under Xvfb, reports 16384 as its largest
+    viewport, and crashes drawing a window of 32705 x 32705 or more: the
+    window grows only as far as its GL draws, keeps drawing, and Escape
+    still ends the program with status 0. The window may be larger than
+    the screen: a 640 x 480 one is enough, and keeps the server small."""
+    asked = (32766, 32766)
+    with DrapeSession(args.program, args.close_tool) as session:
+        window = open_window(session, "Escape", "the window's client area is not 640 x 480 at the top left")
+        before = session.wait_for_frame()
+        session.run("xdotool", "windowsize", str(window), str(asked[0]), str(asked[1]))
+        deadline = time.monotonic() + 20
+        size = (640, 480)
+        while size == (640, 480):
+            check(session.is_running(), "the program ended on the resize")
+            check(time.monotonic() < deadline, "the window kept its size")
+            time.sleep(0.05)
+            size = session.window_geometry(window)[2:]
+        check(640 < size[0] < 32705 and 480 < size[1] < 32705,
+              "asked for %d x %d, the window became %d x %d" % (asked + size))
+        # The screen shows the top left of the larger view, once a frame of
+        # it is drawn; each such frame draws some 250 million pixels.
+        session.wait_for_screen(lambda shot: shot.differing_pixels(before) > 1000,
+                                "a frame drawn at %d x %d" % size)
+        check(session.is_running(), "the program ended drawing at %d x %d" % size)
+        expect_clean_exit(session, "Escape", session.hold_until_exit("Escape"))
+
+
 # What Xlib prints when it ends a program on an X error.
 XLIB_DEFAULT_ERROR = "X Error of failed request"
 
@@ -381,6 +411,7 @@ SCENARIOS = {
     "signal_at_start_question": signal_at_start_question,
     "signal_in_window": signal_in_window,
     "signal_in_fullscreen": signal_in_fullscreen,
+    "window_resized_past_what_gl_draws": window_resized_past_what_gl_draws,
     "gl_context_refused": gl_context_refused,
     "gl_context_refused_short_of_memory": gl_context_refused_short_of_memory,
 }
