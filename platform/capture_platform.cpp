@@ -55,6 +55,8 @@ bool platformSetPixelFormat(PlatformDevice, int, const PixelFormatRequest&) { re
 PlatformContext platformCreateContext(PlatformDevice) { return nullptr; }
 bool platformMakeCurrent(PlatformDevice, PlatformContext) { return true; }
 bool platformDeleteContext(PlatformContext) { return true; }
+bool platformDrawableLimit(PlatformDevice, int&, int&) { return false; }
+void platformLimitClientSize(PlatformWindow, int, int) {}
 
 // The capture reads each frame back from the buffer it was drawn into.
 void platformSwapBuffers(PlatformDevice) {}

@@ -132,6 +132,17 @@ PlatformContext platformCreateContext(PlatformDevice device);
 bool platformMakeCurrent(PlatformDevice device, PlatformContext context);
 bool platformDeleteContext(PlatformContext context);
 
+// The largest area the context current on the device can draw, as its GL
+// reports it (the largest viewport); false when it cannot tell. Called once
+// the context is current.
+bool platformDrawableLimit(PlatformDevice device, int& maxWidth, int& maxHeight);
+// From now on the window's client area grows no larger than maxWidth x
+// maxHeight, whoever asks: the user through a window manager, or another
+// program resizing it directly. A software driver given a window larger
+// than it can draw crashes at the next frame. Called once the context is
+// current, before the window is shown.
+void platformLimitClientSize(PlatformWindow window, int maxWidth, int maxHeight);
+
 // Shows the finished back buffer. Called after every drawn frame.
 void platformSwapBuffers(PlatformDevice device);
 

@@ -7,7 +7,9 @@
 
 #include "platform/platform.h"
 
+#include <GL/gl.h>
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
 #include <pthread.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -24,6 +26,7 @@
 
 #include "platform/message_queue.h"
 #include "platform/sdl_key_codes.h"
+#include "platform/x11_error_trap.h"
 
 namespace {
 
@@ -70,6 +73,9 @@ struct SdlPlatformState {
     // The one window the program has, and whether the user has minimised it.
     SDL_Window* programWindow = nullptr;
     bool programWindowMinimised = false;
+    // The program window's X window while resizes that other clients ask
+    // for come here (see platformLimitClientSize); 0 when they do not.
+    Window resizesRedirectedFrom = 0;
     // The pixel format set on the window's surface; 0 until one is set.
     int pixelFormatSet = 0;
 
@@ -161,6 +167,32 @@ PlatformWindow asPlatformWindow(SDL_Window* window) {
 SDL_Window* sdlWindowOf(PlatformWindow window) { return reinterpret_cast<SDL_Window*>(window); }
 // A window's drawing surface is the window itself: SDL draws GL into it.
 SDL_Window* sdlWindowOf(PlatformDevice device) { return reinterpret_cast<SDL_Window*>(device); }
+
+// The X connection and window that SDL shows a window with; a null display
+// when SDL does not use X for it.
+struct X11WindowHandles {
+    Display* display = nullptr;
+    Window window = 0;
+};
+
+X11WindowHandles x11HandlesOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_X11) {
+        return {};
+    }
+    return {info.info.x11.display, info.info.x11.window};
+}
+
+// Tells the user which X error a failed step met: the shell's message names
+// only the step. Returns false, for the step to return.
+bool tellX11Refusal(const char* what, Display* display, const X11ErrorTrap& trap) {
+    std::fprintf(stderr, "%s: the X server refused %s: %s\n", program_invocation_short_name, what,
+                 describeX11Error(display, trap.firstError()).c_str());
+    std::fflush(stderr);
+    return false;
+}
 
 // SDL falls back to drivers that draw into memory when no display can be
 // opened; a program that nobody can see is of no use to a user.
@@ -322,8 +354,46 @@ void translateKeyEvent(const SDL_KeyboardEvent& event) {
     }
 }
 
+// A window manager holds the redirection of its windows' structure
+// requests on the root window; the server counts it among the root's masks.
+bool windowManagerRunning(Display* display) {
+    XWindowAttributes root{};
+    return XGetWindowAttributes(display, DefaultRootWindow(display), &root) != 0 &&
+           (root.all_event_masks & SubstructureRedirectMask) != 0;
+}
+
+// Another client asked for the program window to be resized, and the server
+// left that to this client (platformLimitClientSize): SDL makes it, cut to
+// the window's maximum size. A window manager that started since would get
+// that resize as a request of its own and answer it with a resize that comes
+// back here: from then on the window manager decides, by the size hints.
+void translateX11Event(const XEvent& event) {
+    if (event.type != ResizeRequest || sdlPlatform.resizesRedirectedFrom == 0 ||
+        event.xresizerequest.window != sdlPlatform.resizesRedirectedFrom) {
+        return;
+    }
+    Display* const display = event.xresizerequest.display;
+    if (windowManagerRunning(display)) {
+        XWindowAttributes attributes{};
+        X11ErrorTrap trap;
+        if (XGetWindowAttributes(display, sdlPlatform.resizesRedirectedFrom, &attributes) != 0) {
+            XSelectInput(display, sdlPlatform.resizesRedirectedFrom,
+                         attributes.your_event_mask & ~ResizeRedirectMask);
+        }
+        trap.caughtError(display);
+        sdlPlatform.resizesRedirectedFrom = 0;
+    }
+    SDL_SetWindowSize(sdlPlatform.programWindow, event.xresizerequest.width,
+                      event.xresizerequest.height);
+}
+
 void translateEvent(const SDL_Event& event) {
     switch (event.type) {
+    case SDL_SYSWMEVENT:
+        if (event.syswm.msg != nullptr && event.syswm.msg->subsystem == SDL_SYSWM_X11) {
+            translateX11Event(event.syswm.msg->msg.x11.event);
+        }
+        break;
     case SDL_WINDOWEVENT:
         translateWindowEvent(event.window);
         break;
@@ -485,8 +555,21 @@ PlatformWindow platformCreateWindow(const char*, const char* title, PlatformWind
     } else {
         flags |= SDL_WINDOW_RESIZABLE;
     }
+    // SDL loads the GL library with the first GL window and makes a context
+    // of its own there to learn the driver's extensions: the server's refusal
+    // of that context would otherwise end the program in Xlib.
+    X11ErrorTrap trap;
     SDL_Window* window = SDL_CreateWindow(title, 0, 0, clientWidth, clientHeight, flags);
-    if (window == nullptr) return nullptr;
+    if (window == nullptr) {
+        if (trap.caughtError(nullptr)) tellX11Refusal("the GL window", nullptr, trap);
+        return nullptr;
+    }
+    const X11WindowHandles x11 = x11HandlesOf(window);
+    if (trap.caughtError(x11.display)) {
+        tellX11Refusal("the GL window", x11.display, trap);
+        SDL_DestroyWindow(window);
+        return nullptr;
+    }
     if (style == PlatformWindowStyle::fullscreen && sdlPlatform.fullscreenModeWanted) {
         SDL_SetWindowDisplayMode(window, &sdlPlatform.fullscreenDisplayMode);
     }
@@ -502,6 +585,7 @@ PlatformWindow platformCreateWindow(const char*, const char* title, PlatformWind
         }
     }
     sdlPlatform.programWindow = window;
+    sdlPlatform.resizesRedirectedFrom = 0;
     // Born hidden, so counted as minimised: showing it then tells the program
     // that it is active and how big it is, as a new window's activation does.
     // Without that, a window rebuilt while the old one was minimised would
@@ -516,6 +600,7 @@ bool platformDestroyWindow(PlatformWindow window) {
     if (window == nullptr || sdlWindowOf(window) != sdlPlatform.programWindow) return false;
     SDL_DestroyWindow(sdlPlatform.programWindow);
     sdlPlatform.programWindow = nullptr;
+    sdlPlatform.resizesRedirectedFrom = 0;
     SDL_EnableScreenSaver();
     return true;
 }
@@ -559,15 +644,81 @@ PlatformContext platformCreateContext(PlatformDevice device) {
     // SDL makes a new context current; put back what was current before.
     SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
     SDL_GLContext previousContext = SDL_GL_GetCurrentContext();
+    // SDL catches the errors of its own context request; the server's answer
+    // to what follows may come later, and is caught here.
+    X11ErrorTrap trap;
     SDL_GLContext context = SDL_GL_CreateContext(sdlWindowOf(device));
-    if (context == nullptr) return nullptr;
+    const X11WindowHandles x11 = x11HandlesOf(sdlWindowOf(device));
+    if (context == nullptr) {
+        if (trap.caughtError(x11.display)) tellX11Refusal("the GL context", x11.display, trap);
+        return nullptr;
+    }
     SDL_GL_MakeCurrent(previousWindow, previousContext);
+    if (trap.caughtError(x11.display)) {
+        tellX11Refusal("the GL context", x11.display, trap);
+        SDL_GL_DeleteContext(context);
+        return nullptr;
+    }
     return static_cast<PlatformContext>(context);
 }
 
 bool platformMakeCurrent(PlatformDevice device, PlatformContext context) {
     if ((device == nullptr) != (context == nullptr)) return false;
-    return SDL_GL_MakeCurrent(sdlWindowOf(device), static_cast<SDL_GLContext>(context)) == 0;
+    X11ErrorTrap trap;
+    const bool made = SDL_GL_MakeCurrent(sdlWindowOf(device), static_cast<SDL_GLContext>(context)) == 0;
+    const X11WindowHandles x11 = x11HandlesOf(sdlWindowOf(device));
+    if (trap.caughtError(x11.display)) {
+        return tellX11Refusal("to make the GL context current", x11.display, trap);
+    }
+    return made;
+}
+
+bool platformDrawableLimit(PlatformDevice device, int& maxWidth, int& maxHeight) {
+    if (device == nullptr || SDL_GL_GetCurrentContext() == nullptr ||
+        SDL_GL_GetCurrentWindow() != sdlWindowOf(device)) {
+        return false;
+    }
+    // Asked through SDL, as the context itself was: a question for the
+    // window system, which the tests' record of the drawing's GL calls
+    // neither sees nor needs to.
+    using GetIntegers = void (*)(GLenum, GLint*);
+    const auto getIntegers = reinterpret_cast<GetIntegers>(SDL_GL_GetProcAddress("glGetIntegerv"));
+    if (getIntegers == nullptr) return false;
+    GLint dimensions[2] = {0, 0};
+    getIntegers(GL_MAX_VIEWPORT_DIMS, dimensions);
+    if (dimensions[0] <= 0 || dimensions[1] <= 0) return false;
+    maxWidth = dimensions[0];
+    maxHeight = dimensions[1];
+    return true;
+}
+
+void platformLimitClientSize(PlatformWindow window, int maxWidth, int maxHeight) {
+    SDL_Window* const sdlWindow = sdlWindowOf(window);
+    if (sdlWindow == nullptr || sdlWindow != sdlPlatform.programWindow) return;
+    // What a window manager goes by, and what SDL cuts its own resizes to.
+    SDL_SetWindowMaximumSize(sdlWindow, maxWidth, maxHeight);
+
+    // With no window manager any other client can resize the window to
+    // anything up to 65535 x 65535, and the driver takes the new size at
+    // the next frame, before this program hears of it. So other clients'
+    // resizes are left to this one (ResizeRedirect), which makes them
+    // within the maximum. Under a window manager that cannot be: this
+    // client's own resizes go to it as requests, and it would answer each
+    // with a resize that came back here; there the hint is all there is, as
+    // it is when another client holds the redirection (only one may).
+    const X11WindowHandles x11 = x11HandlesOf(sdlWindow);
+    if (x11.display == nullptr || sdlPlatform.resizesRedirectedFrom == x11.window ||
+        windowManagerRunning(x11.display)) {
+        return;
+    }
+    X11ErrorTrap trap;
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(x11.display, x11.window, &attributes) == 0) return;
+    XSelectInput(x11.display, x11.window, attributes.your_event_mask | ResizeRedirectMask);
+    if (trap.caughtError(x11.display)) return;
+    // The server's resize requests reach this layer as SDL's window-system events.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    sdlPlatform.resizesRedirectedFrom = x11.window;
 }
 
 bool platformDeleteContext(PlatformContext context) {

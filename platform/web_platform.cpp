@@ -303,6 +303,11 @@ bool platformDeleteContext(PlatformContext context) {
     return deleted;
 }
 
+// The page gives the canvas its size, and the browser keeps its drawing
+// buffer within what WebGL can draw.
+bool platformDrawableLimit(PlatformDevice, int&, int&) { return false; }
+void platformLimitClientSize(PlatformWindow, int, int) {}
+
 // The page shows the drawing buffer when the frame's callback returns; what
 // the layer still holds of the frame goes to WebGL first.
 void platformSwapBuffers(PlatformDevice) {

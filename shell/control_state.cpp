@@ -9,3 +9,4 @@ PlatformModule moduleHandle = nullptr;
 PlatformWindow windowHandle = nullptr;
 PlatformDevice deviceContext = nullptr;
 PlatformContext renderContext = nullptr;
+ViewportLimit viewportLimit = {0, 0};

@@ -29,3 +29,12 @@ extern PlatformModule moduleHandle;
 extern PlatformWindow windowHandle;
 extern PlatformDevice deviceContext;
 extern PlatformContext renderContext;
+
+// The largest viewport the render window's GL context draws, as it reports
+// it once current; 0 x 0 while none is known (no context, or a platform that
+// cannot tell), which limits nothing. The window is kept within it too.
+struct ViewportLimit {
+    int width;
+    int height;
+};
+extern ViewportLimit viewportLimit;

@@ -92,6 +92,17 @@ bool createRenderWindow(const char* title, int width, int height, int bits, bool
         return abandonCreation("Can't Activate The GL Rendering Context.");
     }
 
+    // A window larger than its context can draw is more than a software
+    // driver copes with: the window is kept within what the context reports.
+    int maxWidth = 0;
+    int maxHeight = 0;
+    if (platformDrawableLimit(deviceContext, maxWidth, maxHeight)) {
+        viewportLimit = {maxWidth, maxHeight};
+        platformLimitClientSize(windowHandle, maxWidth, maxHeight);
+    } else {
+        viewportLimit = {0, 0};
+    }
+
     platformShowWindow(windowHandle);
     // The size asked for, not the one measured: a size message sent while the
     // window was built found no current context.
@@ -113,6 +124,7 @@ void destroyRenderWindow() {
         if (!platformMakeCurrent(nullptr, nullptr)) reportShutdownFailure("Release Of DC And RC Failed.");
         if (!platformDeleteContext(renderContext)) reportShutdownFailure("Release Rendering Context Failed.");
         renderContext = nullptr;
+        viewportLimit = {0, 0};
     }
 
     if (deviceContext != nullptr) {

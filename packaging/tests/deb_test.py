@@ -23,12 +23,12 @@ import layout
 
 ARGS = None
 
-# Libraries the binaries link (SDL2, GLVND's OpenGL, GLU, PNG, GIF, the C
-# and C++ runtimes), by the packages that hold them on Debian 12; those whose
-# packages say which version has each symbol come with the least version
-# that has every symbol used. And what is loaded by name at run time.
-LINKED = ("libsdl2-2.0-0", "libopengl0", "libglu1-mesa", "libpng16-16", "libgif7", "libc6",
-          "libstdc++6")
+# Libraries the binaries link (SDL2, GLVND's OpenGL, GLU, Xlib, PNG, GIF,
+# the C and C++ runtimes), by the packages that hold them on Debian 12; those
+# whose packages say which version has each symbol come with the least
+# version that has every symbol used. And what is loaded by name at run time.
+LINKED = ("libsdl2-2.0-0", "libopengl0", "libglu1-mesa", "libx11-6", "libpng16-16", "libgif7",
+          "libc6", "libstdc++6")
 VERSIONED = ("libsdl2-2.0-0", "libpng16-16", "libgif7", "libc6", "libstdc++6")
 LOADED = ("libgl1", "libgl1-mesa-dri", "libegl1")
 # The X core fonts of the message boxes: without them a program goes on.

@@ -5,6 +5,7 @@ Usage: drapeA_e2e.py --program PATH --close-tool PATH --other-window-tool PATH S
 """
 
 import os
+import re
 import signal
 import sys
 import time
@@ -270,6 +271,78 @@ def focus_lost_keeps_drawing(args):
             check(session.is_running(), "the program ended on losing the focus")
 
 
+def window_resized_past_what_gl_draws(args):
+    """Another program resizes the window to 32766 x 32766, as any X client
+    can when no window manager stands in between (xdotool windowsize). Mesa's
+    software GL, which draws under Xvfb, reports 16384 as its largest
+    viewport, and crashes drawing a window of 32705 x 32705 or more: the
+    window grows only as far as its GL draws, keeps drawing, and Escape
+    still ends the program with status 0. The window may be larger than
+    the screen: a 640 x 480 one is enough, and keeps the server small."""
+    asked = (32766, 32766)
+    with DrapeSession(args.program, args.close_tool) as session:
+        window = open_window(session, "Escape", "the window's client area is not 640 x 480 at the top left")
+        before = session.wait_for_frame()
+        session.run("xdotool", "windowsize", str(window), str(asked[0]), str(asked[1]))
+        deadline = time.monotonic() + 20
+        size = (640, 480)
+        while size == (640, 480):
+            check(session.is_running(), "the program ended on the resize")
+            check(time.monotonic() < deadline, "the window kept its size")
+            time.sleep(0.05)
+            size = session.window_geometry(window)[2:]
+        check(640 < size[0] < 32705 and 480 < size[1] < 32705,
+              "asked for %d x %d, the window became %d x %d" % (asked + size))
+        # The screen shows the top left of the larger view, once a frame of
+        # it is drawn; each such frame draws some 250 million pixels.
+        session.wait_for_screen(lambda shot: shot.differing_pixels(before) > 1000,
+                                "a frame drawn at %d x %d" % size)
+        check(session.is_running(), "the program ended drawing at %d x %d" % size)
+        expect_clean_exit(session, "Escape", session.hold_until_exit("Escape"))
+
+
+# What Xlib prints when it ends a program on an X error.
+XLIB_DEFAULT_ERROR = "X Error of failed request"
+
+
+def expect_gl_refusal_told(session, how):
+    """After the start question answered with a window: the ERROR box, its
+    OK ends the program with status 1, and standard error names the X
+    server's refusal in one line of the program's own."""
+    session.answer_message_box(START_QUESTION, "Escape")
+    session.answer_message_box("ERROR", "Return", timeout=30)
+    status = session.wait_exit()
+    errors = session.stderr_text()
+    check(status == 1, "%s: the program ended with status %d\n%s" % (how, status, errors))
+    refusal = re.compile(r"^%s: the X server refused .+: BadValue \(.+\) from X_GLXCreateContext$"
+                         % re.escape(os.path.basename(session.program)), re.M)
+    check(refusal.search(errors) is not None,
+          "%s: standard error does not name the refused GL context:\n%s" % (how, errors))
+    check(XLIB_DEFAULT_ERROR not in errors, "%s: Xlib's handler ended the program:\n%s" % (how, errors))
+    session.expect_windows_gone((WINDOW_TITLE, "ERROR"), "%s: a window was left behind" % how)
+
+
+def gl_context_refused(args):
+    """A GL library that will not load its driver asks the X server for an
+    indirect context instead, which Xvfb refuses with an X error
+    (LIBGL_ALWAYS_INDIRECT makes Mesa's do so at will). The program tells
+    the user as for any failure to build its window."""
+    with DrapeSession(args.program, args.close_tool) as session:
+        session.env["LIBGL_ALWAYS_INDIRECT"] = "1"
+        session.start()
+        expect_gl_refusal_told(session, "no direct GL")
+
+
+def gl_context_refused_short_of_memory(args):
+    """Under `ulimit -v 150M` Mesa cannot map its driver, so the server gets
+    the same request for an indirect context, and refuses it. (With some
+    250 MB the driver loads and then crashes on the way, which no handler
+    can catch; with 60 MB SDL still starts.)"""
+    with DrapeSession(args.program, args.close_tool) as session:
+        session.start(address_space_limit=150 * 1024 * 1024)
+        expect_gl_refusal_told(session, "ulimit -v 150M")
+
+
 # Each end signal as it comes: kill's terminate and the hang-up sent to the
 # program alone, Ctrl-C's interrupt sent to its whole job as a terminal does.
 SIGNAL_DELIVERIES = ((signal.SIGTERM, False), (signal.SIGINT, True), (signal.SIGHUP, False))
@@ -338,6 +411,9 @@ SCENARIOS = {
     "signal_at_start_question": signal_at_start_question,
     "signal_in_window": signal_in_window,
     "signal_in_fullscreen": signal_in_fullscreen,
+    "window_resized_past_what_gl_draws": window_resized_past_what_gl_draws,
+    "gl_context_refused": gl_context_refused,
+    "gl_context_refused_short_of_memory": gl_context_refused_short_of_memory,
 }
 
 

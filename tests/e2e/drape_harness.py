@@ -12,6 +12,7 @@ Every process started here is ended by its own id when the session closes.
 import argparse
 import os
 import re
+import resource
 import select
 import signal
 import subprocess
@@ -58,6 +59,17 @@ END_SIGNALS = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)
 def _default_end_signals():
     for number in END_SIGNALS:
         signal.signal(number, signal.SIG_DFL)
+
+
+def _started_as_from_a_terminal(address_space_limit):
+    """What runs in the program's process before it starts: the end signals
+    at their default action and, given a number of bytes, the limit of its
+    address space, as `ulimit -v` sets it."""
+    def prepare():
+        _default_end_signals()
+        if address_space_limit is not None:
+            resource.setrlimit(resource.RLIMIT_AS, (address_space_limit, address_space_limit))
+    return prepare
 
 
 def check_test_tools(display=None):
@@ -207,17 +219,19 @@ class DrapeSession:
                 number += chunk
         self.env["DISPLAY"] = ":" + number.decode().strip()
 
-    def start(self, own_process_group=False):
+    def start(self, own_process_group=False, address_space_limit=None):
         """Starts the program as a terminal would: with the end signals at
         their default action, whatever this test runner ignores. With
         own_process_group it leads a process group of its own, the job that
-        a terminal's Ctrl-C reaches whole."""
+        a terminal's Ctrl-C reaches whole. With address_space_limit (bytes)
+        it runs as after `ulimit -v`, its memory short."""
         self.stdout_path = os.path.join(self.workdir, "stdout")
         self.stderr_path = os.path.join(self.workdir, "stderr")
         self.process = subprocess.Popen(
             [self.program], env=self.env, stdin=subprocess.DEVNULL,
             stdout=open(self.stdout_path, "wb"), stderr=open(self.stderr_path, "wb"),
-            start_new_session=own_process_group, preexec_fn=_default_end_signals)
+            start_new_session=own_process_group,
+            preexec_fn=_started_as_from_a_terminal(address_space_limit))
         return self
 
     def wait_exit(self, timeout=10.0):

@@ -27,8 +27,8 @@ Calls fullscreenStartUpTo(const std::string& lastCall) {
     const Calls all = {startQuestion,       "moduleHandle",   windowClass,
                        "enterFullscreen 640x480x16", "hideCursor", fullscreenWindow,
                        "getDevice",         "choosePixelFormat 16/16", "setPixelFormat 7",
-                       "createContext",     "makeCurrent",    "showWindow",
-                       "initScene"};
+                       "createContext",     "makeCurrent",    "drawableLimit",
+                       "limitClientSize 16384x16384",     "showWindow",     "initScene"};
     Calls upTo;
     for (const std::string& call : all) {
         upTo.push_back(call);
@@ -247,11 +247,49 @@ TEST_F(RenderWindowTest, ReleasedHandlesAreNeverGivenBackTwice) {
                                 "messageBox SHUTDOWN ERROR: Could Not Unregister Class."}));
 }
 
+TEST_F(RenderWindowTest, TheWindowIsKeptWithinWhatItsContextDrawsFromBeforeItIsShown) {
+    struct Case {
+        bool known;
+        int maxWidth;
+        int maxHeight;
+        Calls betweenCurrentAndShown;
+        ViewportLimit limit;
+    };
+    const Case cases[] = {
+        {true, 16384, 16384, {"drawableLimit", "limitClientSize 16384x16384"}, {16384, 16384}},
+        {true, 8192, 4096, {"drawableLimit", "limitClientSize 8192x4096"}, {8192, 4096}},
+        // A platform that cannot tell limits nothing.
+        {false, 0, 0, {"drawableLimit"}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maxWidth);
+        resetShellState();
+        fakeDrawableLimitKnown = c.known;
+        fakeDrawableMaxWidth = c.maxWidth;
+        fakeDrawableMaxHeight = c.maxHeight;
+
+        ASSERT_TRUE(createRenderWindow(renderWindowTitle, 640, 480, 16, false));
+
+        const auto current = std::find(fakeCalls.begin(), fakeCalls.end(), "makeCurrent");
+        const auto shown = std::find(fakeCalls.begin(), fakeCalls.end(), "showWindow");
+        ASSERT_TRUE(current < shown);
+        EXPECT_EQ(Calls(current + 1, shown), c.betweenCurrentAndShown);
+        EXPECT_EQ(viewportLimit.width, c.limit.width);
+        EXPECT_EQ(viewportLimit.height, c.limit.height);
+
+        // The limit was the context's, and goes with it.
+        destroyRenderWindow();
+        EXPECT_EQ(viewportLimit.width, 0);
+        EXPECT_EQ(viewportLimit.height, 0);
+    }
+}
+
 TEST_F(RenderWindowTest, TheViewportIsSetBeforeTheSceneAndTheWindowShownOnceCurrent) {
     ASSERT_TRUE(createRenderWindow(renderWindowTitle, 640, 480, 16, false));
     EXPECT_EQ(fakeCalls, (Calls{"moduleHandle", windowClass, windowedWindow, "getDevice",
                                 "choosePixelFormat 16/16", "setPixelFormat 7", "createContext",
-                                "makeCurrent", "showWindow", "initScene"}));
+                                "makeCurrent", "drawableLimit", "limitClientSize 16384x16384",
+                                "showWindow", "initScene"}));
     const PixelFormatRequest request = pixelFormatRequest(16);
     EXPECT_TRUE(request.drawToWindow && request.supportOpenGl && request.doubleBuffer && request.rgba);
     EXPECT_EQ(request.stencilBits, 0);

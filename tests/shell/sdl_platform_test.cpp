@@ -2,14 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <GL/gl.h>
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
 
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/platform.h"
 #include "platform/sdl_key_codes.h"
 #include "shell/control_state.h"
 #include "shell/render_window.h"
+#include "shell/window_proc.h"
 
 namespace {
 
@@ -125,6 +133,101 @@ TEST_F(SdlMessagesTest, CloseComesForTheWindowAndQuitComesLast) {
     EXPECT_EQ(messages[1].id, messageKeyDown);
     EXPECT_EQ(messages[2].id, messageQuit);
     EXPECT_EQ(messages[2].wParam, 0u);
+}
+
+// Another program resizes the window directly, as any X client can when no
+// window manager stands in between. The window grows no larger than its GL
+// context draws (Mesa's software driver crashes at the next frame when it
+// must draw a window of 32705 x 32705 or more), and a size within that is
+// given as asked.
+class SdlWindowLimitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(createRenderWindow(renderWindowTitle, 640, 480, 16, false));
+        glGetIntegerv(GL_MAX_VIEWPORT_DIMS, limit);
+        ASSERT_GT(limit[0], 0);
+        ASSERT_GT(limit[1], 0);
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        ASSERT_TRUE(SDL_GetWindowWMInfo(reinterpret_cast<SDL_Window*>(windowHandle), &info));
+        ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
+        window = info.info.x11.window;
+        other = XOpenDisplay(nullptr);
+        ASSERT_NE(other, nullptr);
+        takeSizeMessages();
+    }
+    void TearDown() override {
+        if (other != nullptr) XCloseDisplay(other);
+        destroyRenderWindow();
+    }
+
+    // Hands every message to the window procedure, as the main loop does;
+    // returns the size of the last size message, if any came.
+    std::optional<std::pair<int, int>> takeSizeMessages() {
+        std::optional<std::pair<int, int>> size;
+        PlatformMessage message{};
+        while (platformPeekMessage(message)) {
+            windowProc(message.window, message.id, message.wParam, message.lParam);
+            if (message.id == messageSize) {
+                const auto packed = static_cast<std::uintptr_t>(message.lParam);
+                size = std::make_pair(static_cast<int>(packed & 0xFFFF),
+                                      static_cast<int>((packed >> 16) & 0xFFFF));
+            }
+        }
+        return size;
+    }
+
+    // The other client asks for the size; returns the size the program then
+    // says its window has, none when it says nothing within ten seconds.
+    std::optional<std::pair<int, int>> resizeFromOutside(int width, int height) {
+        XResizeWindow(other, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+        XSync(other, False);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (const auto size = takeSizeMessages()) return size;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return std::nullopt;
+    }
+
+    std::pair<int, int> sizeOnTheServer() {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(other, window, &attributes);
+        return {attributes.width, attributes.height};
+    }
+
+    GLint limit[2] = {};
+    Window window = 0;
+    Display* other = nullptr;
+};
+
+TEST_F(SdlWindowLimitTest, AResizeByAnotherProgramIsKeptWithinWhatTheContextDraws) {
+    struct Case {
+        int width;
+        int height;
+    };
+    const Case cases[] = {
+        {800, 600},
+        {limit[0], limit[1]},
+        {limit[0] + 1, 480},
+        {640, 65535},
+        {32766, 32766},
+        {65535, 65535},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const std::pair<int, int> expected = {std::min(c.width, limit[0]), std::min(c.height, limit[1])};
+
+        EXPECT_EQ(resizeFromOutside(c.width, c.height), expected);
+        EXPECT_EQ(sizeOnTheServer(), expected);
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(viewport[2], expected.first);
+        EXPECT_EQ(viewport[3], expected.second);
+
+        // Back to where it started, for the next size to be a change.
+        EXPECT_EQ(resizeFromOutside(640, 480), std::make_pair(640, 480));
+    }
 }
 
 }  // namespace

@@ -28,4 +28,5 @@ inline void resetShellState() {
     windowHandle = nullptr;
     deviceContext = nullptr;
     renderContext = nullptr;
+    viewportLimit = {0, 0};
 }

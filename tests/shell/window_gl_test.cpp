@@ -85,6 +85,20 @@ TEST(WindowGlTest, AWindowedRenderWindowHasItsContextViewportAndProjection) {
     expectPerspective(300.0);
     expectModelViewSelectedAndReset();
 
+    // A client area larger than the context draws: the viewport is cut to
+    // what GL reports, side by side, and the picture keeps the client
+    // area's own aspect.
+    GLint limit[2] = {};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, limit);
+    ASSERT_GT(limit[0], 0);
+    ASSERT_GT(limit[1], 0);
+    resizeViewport(2 * limit[0], limit[1]);
+    expectViewport(limit[0], limit[1]);
+    expectPerspective(2.0);
+    resizeViewport(640, limit[1] + 100);
+    expectViewport(640, limit[1]);
+    expectPerspective(640.0 / (limit[1] + 100));
+
     destroyRenderWindow();
     EXPECT_EQ(windowHandle, nullptr);
     EXPECT_EQ(deviceContext, nullptr);

@@ -12,6 +12,9 @@ bool fakeCursorHidden;
 int fakeLiveWindows;
 int fakeLiveContexts;
 PlatformWindowStyle fakeLastWindowStyle;
+bool fakeDrawableLimitKnown;
+int fakeDrawableMaxWidth;
+int fakeDrawableMaxHeight;
 std::deque<std::optional<PlatformMessage>> fakeMessageScript;
 
 namespace {
@@ -53,6 +56,9 @@ void resetFakePlatform() {
     fakeLiveWindows = 0;
     fakeLiveContexts = 0;
     fakeLastWindowStyle = PlatformWindowStyle::windowed;
+    fakeDrawableLimitKnown = true;
+    fakeDrawableMaxWidth = 16384;
+    fakeDrawableMaxHeight = 16384;
     fakeMessageScript.clear();
     failingSteps.clear();
     quitPosted = false;
@@ -179,6 +185,19 @@ bool platformMakeCurrent(PlatformDevice device, PlatformContext context) {
     }
     fakeCalls.push_back("makeCurrent");
     return !fails(FakeStep::makeCurrent) && device != nullptr;
+}
+
+bool platformDrawableLimit(PlatformDevice device, int& maxWidth, int& maxHeight) {
+    fakeCalls.push_back("drawableLimit");
+    if (!fakeDrawableLimitKnown || device == nullptr) return false;
+    maxWidth = fakeDrawableMaxWidth;
+    maxHeight = fakeDrawableMaxHeight;
+    return true;
+}
+
+void platformLimitClientSize(PlatformWindow window, int maxWidth, int maxHeight) {
+    fakeCalls.push_back("limitClientSize " + std::to_string(maxWidth) + "x" + std::to_string(maxHeight) +
+                        (window == nullptr ? " of no window" : ""));
 }
 
 bool platformDeleteContext(PlatformContext context) {

@@ -57,6 +57,12 @@ extern int fakeLiveWindows;
 extern int fakeLiveContexts;
 extern PlatformWindowStyle fakeLastWindowStyle;
 
+// What platformDrawableLimit reports: the size, or nothing when
+// fakeDrawableLimitKnown is false. 16384 x 16384 by default.
+extern bool fakeDrawableLimitKnown;
+extern int fakeDrawableMaxWidth;
+extern int fakeDrawableMaxHeight;
+
 // One entry per call of platformPeekMessage: a message, or nothing for a
 // pass that finds the queue empty. A posted quit comes at the first peek
 // that has no message to give. When the script has run out and nothing is
