@@ -22,6 +22,7 @@
 #include "capture/output_files.h"
 #include "capture/png_file.h"
 #include "capture/progress_meter.h"
+#include "capture/quoted_input.h"
 #include "cloth/random.h"
 #include "render/camera.h"
 #include "render/cloth_vertex_hash.h"
@@ -103,7 +104,7 @@ int capture(const CaptureOptions& options, const std::vector<KeyEvent>& keyEvent
     const bool writesAnimation = !options.outPath.empty() && options.outKind == OutputKind::animation;
     if (writesAnimation) {
         std::FILE* stream = outputs.start(0, error);
-        if (stream == nullptr || !animation.open(stream, options.outPath, options.width, options.height, error)) {
+        if (stream == nullptr || !animation.open(stream, shownPath(options.outPath), options.width, options.height, error)) {
             return report(error, exitFailed);
         }
     }
@@ -141,7 +142,7 @@ int capture(const CaptureOptions& options, const std::vector<KeyEvent>& keyEvent
             } else {
                 std::FILE* stream = outputs.start(nextWritten, error);
                 ok = stream != nullptr &&
-                     writePng(stream, paths[nextWritten], picture.data(), options.width, options.height, error) &&
+                     writePng(stream, shownPath(paths[nextWritten]), picture.data(), options.width, options.height, error) &&
                      outputs.finish(error);
             }
             if (!ok) {

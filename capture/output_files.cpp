@@ -16,6 +16,8 @@
 #include <ctime>
 #include <iterator>
 
+#include "capture/quoted_input.h"
+
 namespace {
 
 std::string directoryOf(const std::string& path) {
@@ -190,7 +192,7 @@ bool stickyDirectoryKeepsFile(const struct stat& directory, const struct stat& f
 OutputFiles::~OutputFiles() { discard(); }
 
 std::string OutputFiles::cannotWrite(std::size_t index, int error) const {
-    return "cannot write " + paths_[index] + ": " + std::strerror(error);
+    return "cannot write " + shownPath(paths_[index]) + ": " + std::strerror(error);
 }
 
 bool OutputFiles::prepare(const std::vector<std::string>& paths, std::string& error) {
@@ -200,7 +202,7 @@ bool OutputFiles::prepare(const std::vector<std::string>& paths, std::string& er
     const std::string directory = directoryOf(paths_[0]);
     for (const std::string& path : paths_) {
         if (directoryOf(path) != directory) {
-            error = "cannot write " + path + ": not in the directory of " + paths_[0];
+            error = "cannot write " + shownPath(path) + ": not in the directory of " + shownPath(paths_[0]);
             discard();
             return false;
         }
@@ -238,7 +240,7 @@ bool OutputFiles::prepare(const std::vector<std::string>& paths, std::string& er
             return false;
         }
         if (S_ISDIR(existing.st_mode)) {
-            error = "cannot write " + paths_[index] + ": it is a directory";
+            error = "cannot write " + shownPath(paths_[index]) + ": it is a directory";
             discard();
             return false;
         }

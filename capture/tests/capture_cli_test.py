@@ -719,6 +719,13 @@ class CaptureCommand(unittest.TestCase):
                 self.assertEqual(result.stderr, message + b"Try 'drape-capture --help'.\n")
                 self.assertEqual(self.left_behind(), [])
 
+        # A path that cannot be written is named the same way.
+        missing = os.path.join(self.out, "no\x1b[2Jdir", "a.png")
+        result = run_bytes("drapeA", "--frames", "1", "--out", missing)
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stderr, f"drape-capture: cannot write {self.out}/no".encode() +
+                         b"\\x1b[2Jdir/a.png: No such file or directory\n")
+
 
 if __name__ == "__main__":
     CAPTURE = os.path.abspath(sys.argv.pop(1))
