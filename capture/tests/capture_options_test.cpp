@@ -61,7 +61,7 @@ TEST(CaptureOptions, HelpNeedsNothingElse) {
 TEST(CaptureOptions, BadArgumentsSayWhatWasExpected) {
     const struct {
         Arguments arguments;
-        const char* message;
+        std::string message;
     } cases[] = {
         {{"--out", "a.png", "--frames", "0"}, "--frames needs a whole number of frames from 1 to 999999, not '0'"},
         {{"--out", "a.png", "--frames", "-3"}, "--frames needs a whole number of frames from 1 to 999999, not '-3'"},
@@ -90,21 +90,7 @@ TEST(CaptureOptions, BadArgumentsSayWhatWasExpected) {
         {{"--out", "a.png", "--fps", "30"}, "unknown option '--fps'"},
         {{"--out", "a.png", "drapeB"}, "unknown option 'drapeB'"},
         {{"--out", "a.png", "--out", "b.png"}, "--out is given twice"},
-    };
-    for (const auto& badCase : cases) {
-        SCOPED_TRACE(badCase.message);
-        CaptureOptions options;
-        std::string error;
-        EXPECT_FALSE(parseCaptureOptions(badCase.arguments, options, error));
-        EXPECT_EQ(error, badCase.message);
-    }
-}
-
-TEST(CaptureOptions, RefusedValuesAreShownAsEscapesAndCutShort) {
-    const struct {
-        Arguments arguments;
-        std::string message;
-    } cases[] = {
+        // What a refused value quotes: control bytes as escapes, cut short.
         {{"--out", "a\x1b[2J.jpg"}, "--out needs a path ending in .png or .gif, not 'a\\x1b[2J.jpg'"},
         {{"--out", "a.png", "--frames", "1\r2"},
          "--frames needs a whole number of frames from 1 to 999999, not '1\\r2'"},

@@ -15,7 +15,7 @@
 // facing needs, and the GPU clips the rest itself.
 //
 // An outlined polygon that the near plane cuts shows its own edges up to
-// the cut, and no line along the cut. GL's specification counts an edge
+// the cut, and no line along the cut. GL itself, as defined, counts an edge
 // made by clipping as one to outline; the desktop's GL (Mesa) outlines
 // none, and the layer draws as the desktop does, where flying into
 // drapeC's curtain would otherwise draw a line across the window at every
