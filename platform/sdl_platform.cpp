@@ -1,4 +1,4 @@
-// The platform operations over SDL2 on X11.
+// The platform operations over SDL2, on X11 and on Wayland.
 //
 // SDL fixes a window's GL visual when it creates the window, and changes the
 // display mode when a fullscreen window is shown; the operations here keep
@@ -23,9 +23,11 @@
 #include <deque>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "platform/message_queue.h"
 #include "platform/sdl_key_codes.h"
+#include "platform/wayland_compositor.h"
 #include "platform/x11_error_trap.h"
 
 namespace {
@@ -62,6 +64,9 @@ struct SdlPlatformState {
     bool driversChosen = false;
     // Whether the user has been told why no display could be opened.
     bool missingDisplayExplained = false;
+    // Why the program cannot run on the Wayland compositor SDL would use;
+    // empty when it can (see settleWaylandDriver).
+    std::string waylandRefusal;
 
     // The fullscreen mode asked for; applied when the fullscreen window is shown.
     bool fullscreenModeWanted = false;
@@ -72,6 +77,9 @@ struct SdlPlatformState {
 
     // The one window the program has, and whether the user has minimised it.
     SDL_Window* programWindow = nullptr;
+    // On Wayland, the program's last window, hidden, until the next one is
+    // made from it (see keepsWindowsForReuse); null otherwise.
+    SDL_Window* keptWindow = nullptr;
     bool programWindowMinimised = false;
     // The program window's X window while resizes that other clients ask
     // for come here (see platformLimitClientSize); 0 when they do not.
@@ -90,6 +98,10 @@ struct SdlPlatformState {
     // Set while SDL shows a message box; a process forked meanwhile is the
     // box's (forked processes see the value it had at the fork).
     bool showingMessageBox = false;
+    // The environment a message box's process runs with (see
+    // leaveOutMessageBoxHelpers): null-terminated, made before the fork.
+    std::vector<std::string> messageBoxEnvironmentText;
+    std::vector<char*> messageBoxEnvironment;
     // Whether the quit message that an end signal means has been handed out.
     bool endQuitHandedOut = false;
 };
@@ -125,8 +137,12 @@ void onEndSignal(int) {
 // Runs in every forked process, right after the fork.
 void inForkedProcess() {
     if (!sdlPlatform.showingMessageBox) return;
-    for (const int signalNumber : endSignals) signal(signalNumber, SIG_DFL);
+    // Only a store: the child of a process with threads may call nothing
+    // that takes a lock before it runs another program.
+    if (!sdlPlatform.messageBoxEnvironment.empty()) environ = sdlPlatform.messageBoxEnvironment.data();
     EndSignalRecord* const record = sdlPlatform.endSignal;
+    if (record == nullptr) return;
+    for (const int signalNumber : endSignals) signal(signalNumber, SIG_DFL);
     record->messageBoxProcess.store(getpid());
     // A signal that came before the id was written found nothing to end.
     if (record->endRequested.load() != 0) _exit(1);
@@ -139,11 +155,11 @@ void inForkedProcess() {
 void catchEndSignals() {
     if (sdlPlatform.endSignalsTried) return;
     sdlPlatform.endSignalsTried = true;
+    pthread_atfork(nullptr, nullptr, inForkedProcess);
     void* const shared = mmap(nullptr, sizeof(EndSignalRecord), PROT_READ | PROT_WRITE,
                               MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (shared == MAP_FAILED) return;
     sdlPlatform.endSignal = new (shared) EndSignalRecord;
-    pthread_atfork(nullptr, nullptr, inForkedProcess);
     // SDL's own handlers would only queue a quit event, which nobody reads
     // while a message box is up.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -225,6 +241,51 @@ void leaveOutUnreachableWayland() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 }
 
+// Whether SDL tries its Wayland driver first: when the user names it first
+// in SDL_VIDEODRIVER, or, with no driver named, when there is no X display.
+bool waylandTriedFirst() {
+    const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (named != nullptr && *named != '\0') {
+        const std::size_t length = std::strlen("wayland");
+        return std::strncmp(named, "wayland", length) == 0 &&
+               (named[length] == '\0' || named[length] == ',');
+    }
+    const char* display = std::getenv("DISPLAY");
+    return display == nullptr || *display == '\0';
+}
+
+bool hasXDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr && *display != '\0';
+}
+
+// Settles, before SDL starts on a Wayland compositor, what its Wayland
+// driver cannot settle for itself (see platform/wayland_compositor.h).
+//   - With no input seat SDL's start-up would crash: the X display, when
+//     there is one, is used instead (through Xwayland); otherwise the
+//     program cannot run, and waylandRefusal says why.
+//   - Where the compositor draws the windows' frames, it draws them: SDL's
+//     own frames through libdecor are left out. Nothing is lost by that, and
+//     under cage the window is seen only so. Where the compositor does not
+//     (weston, GNOME), SDL still draws them, close button and all.
+// A setting of the user's, in SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR, comes first.
+void settleWaylandDriver() {
+    if (!waylandTriedFirst()) return;
+    const WaylandCompositorOffers offers = askWaylandCompositor();
+    if (!offers.reached) return;  // SDL goes on to its next driver, as it would
+    if (!offers.inputSeat) {
+        if (hasXDisplay()) {
+            // Over a user's SDL_VIDEODRIVER too: on Wayland it could only crash.
+            SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+        } else {
+            sdlPlatform.waylandRefusal =
+                "the Wayland compositor offers no input seat, so no key could reach the program";
+        }
+        return;
+    }
+    if (offers.serverSideFrames) SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
+}
+
 // Takes one reference on SDL's video subsystem, on a real display only.
 // The first display opened stays open until the process ends: ending SDL's
 // video unloads the X libraries it loaded, and every fullscreen toggle would
@@ -233,6 +294,11 @@ bool openDisplay() {
     if (!sdlPlatform.driversChosen) {
         sdlPlatform.driversChosen = true;
         leaveOutUnreachableWayland();
+        settleWaylandDriver();
+    }
+    if (!sdlPlatform.waylandRefusal.empty()) {
+        SDL_SetError("%s", sdlPlatform.waylandRefusal.c_str());
+        return false;
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     if (videoDriverHasScreen()) {
@@ -259,6 +325,26 @@ void explainMissingDisplayOnce(const char* reason) {
                  "DISPLAY to a running X server (for instance DISPLAY=:0)\n",
                  program_invocation_short_name, reason);
     std::fflush(stderr);
+}
+
+// SDL shows its message boxes on Wayland through the zenity program, when
+// it finds one, and there Escape answers Yes as Return does: the start
+// question's Escape would give fullscreen. So the box's process (forked by
+// SDL, inForkedProcess) runs with a PATH that finds no program, zenity
+// fails to start, and SDL shows its own X11 box, where Escape is No; with
+// no X display the message goes to standard error (the program's answer
+// when no box can be shown). Made once, before any fork.
+void leaveOutMessageBoxHelpers() {
+    if (!sdlPlatform.messageBoxEnvironment.empty()) return;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        if (std::strncmp(*variable, "PATH=", 5) == 0) continue;
+        sdlPlatform.messageBoxEnvironmentText.emplace_back(*variable);
+    }
+    sdlPlatform.messageBoxEnvironmentText.emplace_back("PATH=/nonexistent/drape-runs-no-helper");
+    for (std::string& variable : sdlPlatform.messageBoxEnvironmentText) {
+        sdlPlatform.messageBoxEnvironment.push_back(variable.data());
+    }
+    sdlPlatform.messageBoxEnvironment.push_back(nullptr);
 }
 
 // The closest thing to a message box when there is no display.
@@ -426,6 +512,33 @@ void setGlAttributes() {
 // The one pixel format that windows are created with (setGlAttributes).
 constexpr int windowPixelFormat = 1;
 
+// SDL 2.26's Wayland driver, where it draws a window's frame through
+// libdecor, destroys the window's surfaces but leaves its toplevel with the
+// compositor; the compositor's next configure of that toplevel (when another
+// window takes the focus, as the next one does) reaches SDL with the freed
+// window, and the program dies in SDL_PollEvent. So on Wayland the program
+// window is never destroyed: it is hidden and kept, and the next window is
+// made from it. Everything else a new window brings (GL context, display
+// lists, cloth) is still made anew by the shell.
+bool keepsWindowsForReuse() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::strcmp(driver, "wayland") == 0;
+}
+
+// The kept window, made over into what SDL_CreateWindow would have given:
+// hidden, with the new title, style and size.
+SDL_Window* reuseKeptWindow(const char* title, PlatformWindowStyle style, int clientWidth,
+                            int clientHeight) {
+    SDL_Window* const window = sdlPlatform.keptWindow;
+    sdlPlatform.keptWindow = nullptr;
+    const bool fullscreen = style == PlatformWindowStyle::fullscreen;
+    SDL_SetWindowTitle(window, title);
+    SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN : 0);
+    SDL_SetWindowResizable(window, fullscreen ? SDL_FALSE : SDL_TRUE);
+    SDL_SetWindowSize(window, clientWidth, clientHeight);
+    return window;
+}
+
 }  // namespace
 
 MessageBoxAnswer platformMessageBox(const char* text, const char* caption,
@@ -452,6 +565,7 @@ MessageBoxAnswer platformMessageBox(const char* text, const char* caption,
         askYesNo ? 2 : 1, askYesNo ? yesNoButtons : okButton, nullptr,
     };
     int pressed = -1;
+    leaveOutMessageBoxHelpers();
     sdlPlatform.showingMessageBox = true;
     const bool shown = SDL_ShowMessageBox(&box, &pressed) == 0;
     sdlPlatform.showingMessageBox = false;
@@ -559,7 +673,9 @@ PlatformWindow platformCreateWindow(const char*, const char* title, PlatformWind
     // of its own there to learn the driver's extensions: the server's refusal
     // of that context would otherwise end the program in Xlib.
     X11ErrorTrap trap;
-    SDL_Window* window = SDL_CreateWindow(title, 0, 0, clientWidth, clientHeight, flags);
+    SDL_Window* window = sdlPlatform.keptWindow != nullptr
+                             ? reuseKeptWindow(title, style, clientWidth, clientHeight)
+                             : SDL_CreateWindow(title, 0, 0, clientWidth, clientHeight, flags);
     if (window == nullptr) {
         if (trap.caughtError(nullptr)) tellX11Refusal("the GL window", nullptr, trap);
         return nullptr;
@@ -598,7 +714,11 @@ PlatformWindow platformCreateWindow(const char*, const char* title, PlatformWind
 
 bool platformDestroyWindow(PlatformWindow window) {
     if (window == nullptr || sdlWindowOf(window) != sdlPlatform.programWindow) return false;
-    SDL_DestroyWindow(sdlPlatform.programWindow);
+    if (keepsWindowsForReuse()) {
+        sdlPlatform.keptWindow = sdlPlatform.programWindow;
+    } else {
+        SDL_DestroyWindow(sdlPlatform.programWindow);
+    }
     sdlPlatform.programWindow = nullptr;
     sdlPlatform.resizesRedirectedFrom = 0;
     SDL_EnableScreenSaver();
@@ -607,6 +727,9 @@ bool platformDestroyWindow(PlatformWindow window) {
 
 void platformShowWindow(PlatformWindow window) {
     SDL_Window* sdlWindow = sdlWindowOf(window);
+    // A window made from the kept one is on the screen already: SDL tells
+    // of no showing, and the program learns here that it is active.
+    if ((SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_SHOWN) != 0) queueRestored();
     SDL_ShowWindow(sdlWindow);
     SDL_RaiseWindow(sdlWindow);
     SDL_SetWindowInputFocus(sdlWindow);
