@@ -151,6 +151,20 @@ class Screenshot:
                     found += 1
         return found
 
+    def count_differing(self, other, left=0, top=0, right=None, bottom=None, step=1):
+        """Pixels of a rectangle (every step-th one each way) that differ
+        from another screenshot's."""
+        right = self.width if right is None else right
+        bottom = self.height if bottom is None else bottom
+        found = 0
+        for y in range(top, bottom, step):
+            row = y * self.width * 3
+            for x in range(left, right, step):
+                offset = row + x * 3
+                if self.rgb[offset:offset + 3] != other.rgb[offset:offset + 3]:
+                    found += 1
+        return found
+
     def differing_pixels(self, other):
         return sum(1 for i in range(0, len(self.rgb), 3)
                    if self.rgb[i:i + 3] != other.rgb[i:i + 3])
