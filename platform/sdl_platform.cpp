@@ -10,45 +10,21 @@
 #include <GL/gl.h>
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
-#include <pthread.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <new>
 #include <string>
-#include <vector>
 
+#include "platform/end_signals.h"
 #include "platform/message_queue.h"
 #include "platform/sdl_key_codes.h"
 #include "platform/wayland_compositor.h"
 #include "platform/x11_error_trap.h"
 
 namespace {
-
-// What a terminate signal's handler shares with the message box's process.
-// SDL shows its X11 message box from a forked process and waits for it, so
-// the handler must end that process for the wait to end; the record lives in
-// memory shared with forked processes, where the box's process writes its id
-// and reads whether the program is to end.
-struct EndSignalRecord {
-    // Set by the handler; never cleared.
-    std::atomic<int> endRequested{0};
-    // The process forked while a message box is being shown, 0 when none.
-    std::atomic<pid_t> messageBoxProcess{0};
-};
-static_assert(std::atomic<int>::is_always_lock_free && std::atomic<pid_t>::is_always_lock_free,
-              "the signal handler may only touch lock-free atomics");
-
-// The signals that ask the program to end: kill's default, Ctrl-C in the
-// terminal that started it, and the terminal going away.
-constexpr int endSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 // Everything the layer keeps between calls. One instance, sdlPlatform.
 struct SdlPlatformState {
@@ -91,88 +67,22 @@ struct SdlPlatformState {
     // quit message, which comes only once the queue is otherwise empty.
     PlatformMessageQueue queue;
 
-    // Whether catchEndSignals has run, and the record it made: null until
-    // the end signals are caught, then in memory shared with forked processes.
-    bool endSignalsTried = false;
-    EndSignalRecord* endSignal = nullptr;
-    // Set while SDL shows a message box; a process forked meanwhile is the
-    // box's (forked processes see the value it had at the fork).
-    bool showingMessageBox = false;
-    // The environment a message box's process runs with (see
-    // leaveOutMessageBoxHelpers): null-terminated, made before the fork.
-    std::vector<std::string> messageBoxEnvironmentText;
-    std::vector<char*> messageBoxEnvironment;
     // Whether the quit message that an end signal means has been handed out.
     bool endQuitHandedOut = false;
 };
 
 SdlPlatformState sdlPlatform;
 
+// The end signals are this layer's own (platform/end_signals.h): SDL's
+// handlers would only queue a quit event, which nobody reads while a
+// message box is up.
+void takeEndSignalsFromSdl() {
+    catchEndSignals();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+}
+
 PlatformModule programModule() {
     return reinterpret_cast<PlatformModule>(&sdlPlatform.moduleTag);
-}
-
-// ---- End signals -------------------------------------------------------------
-//
-// The handler only records the request and ends the message box's process;
-// the message box wait and the message queue notice the record. A second
-// signal of the same kind takes its default action, ending the program at
-// once should the orderly end ever hang.
-
-bool endRequested() {
-    return sdlPlatform.endSignal != nullptr && sdlPlatform.endSignal->endRequested.load() != 0;
-}
-
-void onEndSignal(int) {
-    const int savedErrno = errno;
-    EndSignalRecord* const record = sdlPlatform.endSignal;
-    record->endRequested.store(1);
-    const pid_t box = record->messageBoxProcess.load();
-    // The box's process has the default dispositions (inForkedProcess), but
-    // nothing of it needs an orderly end: the X server takes its window down.
-    if (box > 0) kill(box, SIGKILL);
-    errno = savedErrno;
-}
-
-// Runs in every forked process, right after the fork.
-void inForkedProcess() {
-    if (!sdlPlatform.showingMessageBox) return;
-    // Only a store: the child of a process with threads may call nothing
-    // that takes a lock before it runs another program.
-    if (!sdlPlatform.messageBoxEnvironment.empty()) environ = sdlPlatform.messageBoxEnvironment.data();
-    EndSignalRecord* const record = sdlPlatform.endSignal;
-    if (record == nullptr) return;
-    for (const int signalNumber : endSignals) signal(signalNumber, SIG_DFL);
-    record->messageBoxProcess.store(getpid());
-    // A signal that came before the id was written found nothing to end.
-    if (record->endRequested.load() != 0) _exit(1);
-}
-
-// Catches the end signals from the first call that may wait on the user or
-// open the display. A signal the program was started with ignored (nohup's
-// hang-up, for one) stays ignored. Without shared memory the signals keep
-// their default action and end the program at once.
-void catchEndSignals() {
-    if (sdlPlatform.endSignalsTried) return;
-    sdlPlatform.endSignalsTried = true;
-    pthread_atfork(nullptr, nullptr, inForkedProcess);
-    void* const shared = mmap(nullptr, sizeof(EndSignalRecord), PROT_READ | PROT_WRITE,
-                              MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (shared == MAP_FAILED) return;
-    sdlPlatform.endSignal = new (shared) EndSignalRecord;
-    // SDL's own handlers would only queue a quit event, which nobody reads
-    // while a message box is up.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    for (const int signalNumber : endSignals) {
-        struct sigaction current {};
-        if (sigaction(signalNumber, nullptr, &current) != 0) continue;
-        if (current.sa_handler == SIG_IGN) continue;
-        struct sigaction action {};
-        action.sa_handler = onEndSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART | SA_RESETHAND;
-        sigaction(signalNumber, &action, nullptr);
-    }
 }
 
 // ---- Windows and messages ------------------------------------------------------
@@ -325,26 +235,6 @@ void explainMissingDisplayOnce(const char* reason) {
                  "DISPLAY to a running X server (for instance DISPLAY=:0)\n",
                  program_invocation_short_name, reason);
     std::fflush(stderr);
-}
-
-// SDL shows its message boxes on Wayland through the zenity program, when
-// it finds one, and there Escape answers Yes as Return does: the start
-// question's Escape would give fullscreen. So the box's process (forked by
-// SDL, inForkedProcess) runs with a PATH that finds no program, zenity
-// fails to start, and SDL shows its own X11 box, where Escape is No; with
-// no X display the message goes to standard error (the program's answer
-// when no box can be shown). Made once, before any fork.
-void leaveOutMessageBoxHelpers() {
-    if (!sdlPlatform.messageBoxEnvironment.empty()) return;
-    for (char** variable = environ; *variable != nullptr; ++variable) {
-        if (std::strncmp(*variable, "PATH=", 5) == 0) continue;
-        sdlPlatform.messageBoxEnvironmentText.emplace_back(*variable);
-    }
-    sdlPlatform.messageBoxEnvironmentText.emplace_back("PATH=/nonexistent/drape-runs-no-helper");
-    for (std::string& variable : sdlPlatform.messageBoxEnvironmentText) {
-        sdlPlatform.messageBoxEnvironment.push_back(variable.data());
-    }
-    sdlPlatform.messageBoxEnvironment.push_back(nullptr);
 }
 
 // The closest thing to a message box when there is no display.
@@ -543,7 +433,7 @@ SDL_Window* reuseKeptWindow(const char* title, PlatformWindowStyle style, int cl
 
 MessageBoxAnswer platformMessageBox(const char* text, const char* caption,
                                     MessageBoxButtons buttons, MessageBoxIcon icon) {
-    catchEndSignals();
+    takeEndSignalsFromSdl();
     // A program told to end asks nobody anything more.
     if (endRequested()) return writeMessageToStandardError(text, caption);
     if (!openDisplay()) {
@@ -565,11 +455,9 @@ MessageBoxAnswer platformMessageBox(const char* text, const char* caption,
         askYesNo ? 2 : 1, askYesNo ? yesNoButtons : okButton, nullptr,
     };
     int pressed = -1;
-    leaveOutMessageBoxHelpers();
-    sdlPlatform.showingMessageBox = true;
+    beginMessageBoxProcess();
     const bool shown = SDL_ShowMessageBox(&box, &pressed) == 0;
-    sdlPlatform.showingMessageBox = false;
-    if (sdlPlatform.endSignal != nullptr) sdlPlatform.endSignal->messageBoxProcess.store(0);
+    endMessageBoxProcess();
     if (endRequested()) {
         // Taken down by an end signal: no answer.
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -603,7 +491,7 @@ PlatformModule platformModuleHandle() { return programModule(); }
 
 bool platformRegisterWindowClass(const char*, PlatformModule module) {
     if (module == nullptr || sdlPlatform.classRegistered) return false;
-    catchEndSignals();
+    takeEndSignalsFromSdl();
     // Closing the window is the program's business, not a reason for SDL
     // to quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
