@@ -17,6 +17,7 @@ import os
 import pwd
 import re
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -58,6 +59,29 @@ def read_until(path, pattern, what, process, timeout=30.0):
     raise HarnessError("no %s within %.0f s" % (what, timeout))
 
 
+def lock_holder_runs(path):
+    """Whether an X server's lock file names a running process."""
+    try:
+        with open(path) as f:
+            os.kill(int(f.read()), 0)
+        return True
+    except (OSError, ValueError):
+        return False
+
+
+def display_listening(number):
+    """Whether an X server listens on display :number, on its socket in the
+    abstract namespace or in /tmp/.X11-unix."""
+    for address in ("\0/tmp/.X11-unix/X%d" % number, "/tmp/.X11-unix/X%d" % number):
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
+            try:
+                probe.connect(address)
+                return True
+            except OSError:
+                pass
+    return False
+
+
 class CompositorSession(DrapeSession):
     """One program on weston (or cage) inside the session's Xvfb.
 
@@ -72,7 +96,9 @@ class CompositorSession(DrapeSession):
                          screen="%dx%dx24" % (OUTPUT_WIDTH, OUTPUT_HEIGHT))
         self.compositor = None
         self.status_path = None
+        self.display_locks = []
         try:
+            self._lock_taken_displays()
             self.runtime_dir = tempfile.mkdtemp(prefix="drape-wayland-")
             self.log_path = os.path.join(self.runtime_dir, "compositor.log")
             self.program_env = dict(self.env)
@@ -93,6 +119,30 @@ class CompositorSession(DrapeSession):
         except BaseException:
             self.close()
             raise
+
+    def _lock_taken_displays(self):
+        """weston picks the first X display without a lock file in /tmp for
+        its Xwayland, and when another server already listens there it says
+        nothing of it and announces the display anyway: its clients then
+        reach that other server. Xvfb started with -displayfd writes no lock
+        file, and a server outside this root (or this test's machine's own
+        desktop) is seen only by its socket. So every display up to the
+        first free one gets a lock file with the Xvfb's id, as X servers
+        write them, and weston passes them by; they go when the session
+        closes."""
+        for number in range(64):
+            path = "/tmp/.X%d-lock" % number
+            if lock_holder_runs(path):
+                continue
+            if not display_listening(number):
+                return
+            try:
+                os.unlink(path)  # a stale one, which weston would take over
+            except FileNotFoundError:
+                pass
+            with open(path, "x") as f:
+                f.write("%10d\n" % self.xvfb.pid)
+            self.display_locks.append(path)
 
     def _start_weston(self, x_display):
         socket = "drape-wayland"
@@ -217,6 +267,9 @@ class CompositorSession(DrapeSession):
             except subprocess.TimeoutExpired:
                 self.compositor.kill()
                 self.compositor.wait()
+        for path in self.display_locks:
+            os.unlink(path)
+        self.display_locks = []
         if self.status_path is not None and self.compositor is not None:
             try:
                 os.killpg(self.compositor.pid, signal.SIGKILL)
