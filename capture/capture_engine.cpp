@@ -1,7 +1,7 @@
 // drape-capture-<program>: one program's capture engine, linked with that
 // program's own simulation, frame and key actions (its _cloth, _scene and
 // _shell libraries). drape-capture picks the engine by the program's name;
-// the four cannot share a process, since their globals have the same names.
+// the programs cannot share a process, since their globals have the same names.
 //
 // The run is the program's own loop pass with the window taken out: for each
 // frame, the key script's presses and releases go to the queue as key

@@ -3,6 +3,8 @@
 // for how long, from where, and where the pictures go. Parsing checks every
 // value, so that nothing is drawn for a command that cannot succeed.
 
+#include "drape_programs.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,8 +53,8 @@ inline constexpr int maximumSide = 4096;
 bool parseCaptureOptions(const std::vector<std::string>& arguments, CaptureOptions& options,
                          std::string& error);
 
-// The programs drape-capture can run, in order.
-inline constexpr const char* capturePrograms[] = {"drapeA", "drapeB", "drapeC", "drapeD"};
+// The programs drape-capture can run, in order: every program.
+inline constexpr auto& capturePrograms = drapeProgramNames;
 bool isCaptureProgram(const std::string& name);
 
 // The text of --help.

@@ -1,7 +1,7 @@
 #pragma once
-// The keys that move what each program lets the user move: the ball in
-// drapeA and drapeD, single cloth nodes in drapeB and drapeC. Each program
-// links one implementation.
+// The keys that move what each program lets the user move: the ball in the
+// programs with one, single cloth nodes in the others. Each program links
+// one implementation.
 
 // Applies, in their fixed order, the actions of the scene-object keys that
 // are held. Called by applyKeyActions on every pass that found the queue

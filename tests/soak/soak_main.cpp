@@ -275,7 +275,7 @@ void frame() {
     }
 }
 
-// A reset draws drapeD's random pushes from a generator seeded with the
+// A reset draws the random pushes from a generator seeded with the
 // clock; seeding it from the soak's seed keeps a run replayable.
 void reseedAfterReset() {
     std::srand(static_cast<unsigned>(run.options.seed ^ static_cast<std::uint64_t>(run.pass)));

@@ -7,7 +7,7 @@
 #include <set>
 #include <vector>
 
-#include "cloth_fixture.h"
+#include "tests/variants/cloth_fixture.h"
 #include "variants/drapeD/frame_jitter.h"
 
 namespace {
