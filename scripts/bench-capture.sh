@@ -7,17 +7,13 @@
 #
 #   scripts/bench-capture.sh [RUNS]     (default 7)
 set -euo pipefail
-here=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/common.sh"
 runs=${1:-7}
 frames=300
 camera=20,0,0,-3,2
 
-"$here/scripts/install-deps.sh" build test
-cd "$here"
-cmake --preset bench >/dev/null
-log=$(mktemp)
-cmake --build --preset bench -j2 --target drape-capture capture_frame_reference >"$log" 2>&1 || { cat "$log"; exit 1; }
-rm -f "$log"
+drape_install_and_enter build test
+drape_quiet_build bench drape-capture capture_frame_reference
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
