@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/variants/cloth_fixture.h"
-#include "variants/drapeD/frame_jitter.h"
+#include "variants/drapeD/random_push.h"
 
 namespace {
 
