@@ -74,7 +74,7 @@ void startScene(const CaptureOptions& options) {
 struct GlSession {
     OffscreenGl gl;
     ~GlSession() {
-        if (gl.context != nullptr) forgetShapeCache();
+        if (gl.surface.context != nullptr) forgetShapeCache();
         closeOffscreenGl(gl);
     }
 };

@@ -27,7 +27,7 @@ for _ in $(seq 1 "$runs"); do
   build/bench/drape-capture drapeA --frames "$frames" --camera "$camera" --out "$out/drapeA.png"
   end=$(date +%s.%N)
   capture_times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }')")
-  reference_times+=("$(tests/support/with_xvfb.sh build/bench/capture/capture_frame_reference "$frames" ${camera//,/ })")
+  reference_times+=("$(tests/support/with_xvfb.sh build/bench/bench/capture_frame_reference "$frames" ${camera//,/ })")
 done
 
 capture=$(printf '%s\n' "${capture_times[@]}" | median)
