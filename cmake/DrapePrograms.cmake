@@ -98,7 +98,7 @@ endfunction()
 #   <program>_e2e_scene         the scene tests/variants/variants_e2e.py looks
 #                               for once the window is open
 #   <program>_pictures          captures held to golden pictures
-#                               (capture/tests/golden/<program>-<name>.png),
+#                               (tests/capture/golden/<program>-<name>.png),
 #                               each "<name> <drape-capture options>"
 #   <program>_pushed_at_random  ON where the cloth is pushed at random, so
 #                               that a seed decides what it draws
