@@ -41,9 +41,6 @@ constexpr const char* programName = DRAPE_CAPTURE_PROGRAM;
 constexpr int centisecondsPerFrame = 2;
 constexpr int lastPictureCentiseconds = 150;
 
-constexpr int exitFailed = 1;
-constexpr int exitBadCommand = 2;
-
 int report(const std::string& message, int status) {
     std::fprintf(stderr, "drape-capture: %s\n", message.c_str());
     if (status == exitBadCommand) std::fprintf(stderr, "Try 'drape-capture --help'.\n");

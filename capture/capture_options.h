@@ -47,6 +47,11 @@ inline constexpr int maximumFrames = 999999;
 inline constexpr int minimumSide = 16;
 inline constexpr int maximumSide = 4096;
 
+// drape-capture's exit statuses besides 0, as its --help lists them: the
+// capture failed, or the command is not one it can run.
+inline constexpr int exitFailed = 1;
+inline constexpr int exitBadCommand = 2;
+
 // Parses the arguments that follow PROGRAM. On a bad argument returns false
 // with `error` saying which and what was expected (without a program prefix).
 // --help anywhere makes the rest of the line irrelevant.
