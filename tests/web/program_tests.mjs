@@ -68,7 +68,8 @@ const scenarios = {
   // The cloth after 400 frames of a key script, hashed, as the desktop's
   // drape-capture gives it for the same script and seed.
   async same_bits(browser, site) {
-    const keysFile = path.join(sourceFolder, 'tests', 'web', 'keys', `${program}.keys`);
+    // The program's own key script (tests/variants/<program>/same_bits.keys).
+    const keysFile = path.join(sourceFolder, 'tests', 'variants', program, 'same_bits.keys');
     const native = execFileSync(nativeTool('drape-capture'), [program, '--frames', String(SAME_BITS_FRAMES),
       '--keys', keysFile, '--seed', String(SEED), '--cloth-hash'], { encoding: 'utf8' }).trim();
     const page = await playReplay(browser, site, { keys: fs.readFileSync(keysFile, 'utf8') }, SAME_BITS_FRAMES);
