@@ -1,5 +1,5 @@
-// The node keys of the programs without a ball (drapeB, drapeC): the keys
-// that move the ball elsewhere drag single cloth nodes here.
+// The node keys of the programs without a ball: the keys that move the ball
+// elsewhere drag single cloth nodes here.
 //
 // Both nodes are found through the column counter as the last grid loop left
 // it: gridSize after a drawn frame, gridLast after initScene. I, J, K and L
