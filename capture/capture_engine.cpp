@@ -1,7 +1,7 @@
 // drape-capture-<program>: one program's capture engine, linked with that
 // program's own simulation, frame and key actions (its _cloth, _scene and
 // _shell libraries). drape-capture picks the engine by the program's name;
-// the four cannot share a process, since their globals have the same names.
+// the programs cannot share a process, since their globals have the same names.
 //
 // The run is the program's own loop pass with the window taken out: for each
 // frame, the key script's presses and releases go to the queue as key
@@ -41,9 +41,6 @@ constexpr const char* programName = DRAPE_CAPTURE_PROGRAM;
 constexpr int centisecondsPerFrame = 2;
 constexpr int lastPictureCentiseconds = 150;
 
-constexpr int exitFailed = 1;
-constexpr int exitBadCommand = 2;
-
 int report(const std::string& message, int status) {
     std::fprintf(stderr, "drape-capture: %s\n", message.c_str());
     if (status == exitBadCommand) std::fprintf(stderr, "Try 'drape-capture --help'.\n");
@@ -74,7 +71,7 @@ void startScene(const CaptureOptions& options) {
 struct GlSession {
     OffscreenGl gl;
     ~GlSession() {
-        if (gl.context != nullptr) forgetShapeCache();
+        if (gl.surface.context != nullptr) forgetShapeCache();
         closeOffscreenGl(gl);
     }
 };

@@ -172,7 +172,7 @@ const char* captureUsage() {
     return R"(Usage: drape-capture PROGRAM [OPTIONS] --out PATH
        drape-capture PROGRAM [OPTIONS] --cloth-hash
 
-Runs PROGRAM (drapeA, drapeB, drapeC or drapeD) from rest with no window and
+Runs PROGRAM ()" DRAPE_PROGRAM_NAMES_IN_WORDS R"() from rest with no window and
 no display, drawing on Mesa's software renderer, and writes pictures or an
 animation of its frames. One frame is one step of the cloth.
 
@@ -192,8 +192,8 @@ animation of its frames. One frame is one step of the cloth.
                        0,0,0,0,0, the program's start)
   --seed S             seed the random generator with S (0 to 4294967295)
                        instead of the clock, on every reset too, so that
-                       drapeD's random pushes, and with them the capture,
-                       come out the same every time
+                       the random pushes of a program that has them, and
+                       with them the capture, come out the same every time
   --size WxH           picture size, 16 to 4096 each way (default 640x480);
                        the projection is the program's for that size
   --cloth-hash         print a hash of the cloth's vertices after the last

@@ -3,6 +3,8 @@
 // for how long, from where, and where the pictures go. Parsing checks every
 // value, so that nothing is drawn for a command that cannot succeed.
 
+#include "drape_programs.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,14 +47,19 @@ inline constexpr int maximumFrames = 999999;
 inline constexpr int minimumSide = 16;
 inline constexpr int maximumSide = 4096;
 
+// drape-capture's exit statuses besides 0, as its --help lists them: the
+// capture failed, or the command is not one it can run.
+inline constexpr int exitFailed = 1;
+inline constexpr int exitBadCommand = 2;
+
 // Parses the arguments that follow PROGRAM. On a bad argument returns false
 // with `error` saying which and what was expected (without a program prefix).
 // --help anywhere makes the rest of the line irrelevant.
 bool parseCaptureOptions(const std::vector<std::string>& arguments, CaptureOptions& options,
                          std::string& error);
 
-// The programs drape-capture can run, in order.
-inline constexpr const char* capturePrograms[] = {"drapeA", "drapeB", "drapeC", "drapeD"};
+// The programs drape-capture can run, in order: every program.
+inline constexpr auto& capturePrograms = drapeProgramNames;
 bool isCaptureProgram(const std::string& name);
 
 // The text of --help.

@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr int exitFailed = 1;
-constexpr int exitBadCommand = 2;
-
 int badCommand(const std::string& message) {
     std::fprintf(stderr, "drape-capture: %s\nTry 'drape-capture --help'.\n", message.c_str());
     return exitBadCommand;

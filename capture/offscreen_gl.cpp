@@ -24,20 +24,14 @@ bool openOffscreenGl(OffscreenGl& gl, int width, int height, std::string& error)
         error = std::string("no EGL library: ") + SDL_GetError();
         return false;
     }
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-    gl.window = SDL_CreateWindow("drape-capture", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (gl.window == nullptr) {
+    switch (openGlSurface(gl.surface, "drape-capture", 0, 0, width, height, SDL_WINDOW_HIDDEN)) {
+    case GlSurfaceFailure::none:
+        break;
+    case GlSurfaceFailure::window:
         error = std::string("no offscreen GL surface (EGL): ") + SDL_GetError();
-        closeOffscreenGl(gl);
         return false;
-    }
-    gl.context = SDL_GL_CreateContext(gl.window);
-    if (gl.context == nullptr || SDL_GL_MakeCurrent(gl.window, gl.context) != 0) {
+    case GlSurfaceFailure::context:
         error = std::string("no offscreen GL context (EGL): ") + SDL_GetError();
-        closeOffscreenGl(gl);
         return false;
     }
     gl.width = width;
@@ -56,16 +50,6 @@ void readOffscreenPicture(const OffscreenGl& gl, unsigned char* rgbBottomUp) {
 }
 
 void closeOffscreenGl(OffscreenGl& gl) {
-    if (gl.context != nullptr) {
-        SDL_GL_MakeCurrent(gl.window, nullptr);
-        SDL_GL_DeleteContext(gl.context);
-        gl.context = nullptr;
-    }
-    if (gl.window != nullptr) {
-        SDL_DestroyWindow(gl.window);
-        gl.window = nullptr;
-    }
-    // SDL's video and the GL library stay until the process ends: unloading
-    // them unloads Mesa, after which the leak checker of the sanitizer build
-    // can no longer name (and so no longer suppress) what the driver keeps.
+    // SDL's video and the GL library stay until the process ends (gl_surface.h).
+    closeGlSurface(gl.surface);
 }

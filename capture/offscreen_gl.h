@@ -5,11 +5,10 @@
 
 #include <string>
 
-struct SDL_Window;
+#include "capture/gl_surface.h"
 
 struct OffscreenGl {
-    SDL_Window* window = nullptr;
-    void* context = nullptr;
+    GlSurface surface;
     int width = 0;
     int height = 0;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// The ball that the user moves with the keys, in drapeA and drapeD only, so
-// it is not part of cloth_state.h: those two programs link ball.cpp. The
+// The ball that the user moves with the keys, in the programs with a ball
+// only, so it is not part of cloth_state.h: those programs link ball.cpp. The
 // shell's ball keys move it, their frames draw it, and drapeA's phase 3
 // bounces the cloth off it.
 

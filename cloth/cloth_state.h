@@ -4,7 +4,7 @@
 // parameters build on), the two grids of nodes, the two pinned-node spares
 // and the shared loop counters. All defined in cloth_state.cpp, static,
 // zero-filled at start unless given a value there, alive for the run.
-// The ball, which only drapeA and drapeD have, is in ball.h.
+// The ball, which only some programs have, is in ball.h.
 
 #include "cloth/cloth_node.h"
 #include "cloth/parameters.h"

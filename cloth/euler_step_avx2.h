@@ -84,7 +84,7 @@ inline __m256 acceleratedLanes(__m256 velocity, __m256 netForce, double mass) {
 // A free node's step, sumNetForce then accelerate, for every lane: the new
 // velocities and netForce x and y into the motion rows, netForce z into
 // `netForceZ`. Where `pushZ` is given, it is added to netForce z before the
-// velocity is accelerated, as drapeD's frame push is.
+// velocity is accelerated, as a random push of the frame is.
 template <typename Mass>
 inline void stepFreeLanes(NodeGroup& group, Mass mass, float netForceZ[lanes], const float* pushZ = nullptr) {
     const float gravityAxis[3] = {gravity.x, gravity.y, gravity.z};

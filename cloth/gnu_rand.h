@@ -1,8 +1,8 @@
 #pragma once
 // The pseudo-random generator of the GNU C library's rand(), the desktop's
 // C library, written out so that a build on another C library (the browser's)
-// draws the same numbers from the same seed: drapeD's random pushes, and so
-// its cloth, then come out the same to the bit in both.
+// draws the same numbers from the same seed: a program's random pushes, and
+// so its cloth, then come out the same to the bit in both.
 //
 // It is an additive lagged Fibonacci generator over 31 words with a lag of 3:
 // the seed fills the words through the multiplicative congruential

@@ -9,8 +9,8 @@
 
 namespace {
 
-// The browser's C library has a generator of its own; there drapeD draws
-// from the desktop's, so that a seed gives the same pushes on both.
+// The browser's C library has a generator of its own; there the random
+// pushes draw from the desktop's, so that a seed gives the same pushes on both.
 #if defined(__EMSCRIPTEN__)
 void seedGenerator(unsigned seed) { gnuSrand(seed); }
 int nextRandom() { return gnuRand(); }

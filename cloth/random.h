@@ -1,5 +1,5 @@
 #pragma once
-// The standard library's generator, as the random push of drapeD uses it.
+// The standard library's generator, as a program's random push uses it.
 
 // Seeds rand() with the calendar time in seconds: two resets within the same
 // second give the same sequence. Once fixRandomSeed has been called it seeds

@@ -24,7 +24,8 @@ import program_docs
 import roff
 
 SUMMARY = "pictures and animations of the drape programs, drawn with no display"
-PROGRAMS = ("drapeA", "drapeB", "drapeC", "drapeD")
+# Every program, in the order of programs.toml.
+PROGRAMS = tuple(program_docs.load()["program"])
 OPTION = re.compile(r"^  (-\S.*?)\s{2,}(\S.*)$")
 
 

@@ -45,14 +45,19 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${maintainer}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "interactive cloth simulations for the desktop")
-# The summary above is the Description's first line; this is the rest.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Four small programs in which a square sheet of cloth,
-a grid of point masses joined by springs, moves in real time, drawn with
-OpenGL: it falls onto a table and a ball you move (drapeA), freezes on a
-sphere (drapeB), hangs as a curtain above a floor (drapeC), or is pushed
-about by a random force (drapeD). The keyboard flies the camera, moves the
-ball or drags nodes, holds or releases the pins and resets the cloth.
+# The summary above is the Description's first line; this is the rest, with
+# a line for each program from its summary in programs.toml (indented, so
+# that package tools show those lines as they are).
+set(program_lines "")
+foreach(program IN LISTS DRAPE_PROGRAMS)
+  string(APPEND program_lines " ${program}: ${DRAPE_PROGRAM_SUMMARY_${program}}\n")
+endforeach()
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Small programs in which a square sheet of cloth, a grid
+of point masses joined by springs, moves in real time, drawn with OpenGL.
+The keyboard flies the camera, moves the ball or drags nodes, holds or
+releases the pins and resets the cloth.
 .
+${program_lines}.
 drape-capture draws pictures and animations of any of them with no
 display.")
 

@@ -7,17 +7,13 @@
 #
 #   scripts/bench-capture.sh [RUNS]     (default 7)
 set -euo pipefail
-here=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/common.sh"
 runs=${1:-7}
 frames=300
 camera=20,0,0,-3,2
 
-"$here/scripts/install-deps.sh" build test
-cd "$here"
-cmake --preset bench >/dev/null
-log=$(mktemp)
-cmake --build --preset bench -j2 --target drape-capture capture_frame_reference >"$log" 2>&1 || { cat "$log"; exit 1; }
-rm -f "$log"
+drape_install_and_enter build test
+drape_quiet_build bench drape-capture capture_frame_reference
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
@@ -31,7 +27,7 @@ for _ in $(seq 1 "$runs"); do
   build/bench/drape-capture drapeA --frames "$frames" --camera "$camera" --out "$out/drapeA.png"
   end=$(date +%s.%N)
   capture_times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }')")
-  reference_times+=("$(tests/support/with_xvfb.sh build/bench/capture/capture_frame_reference "$frames" ${camera//,/ })")
+  reference_times+=("$(tests/support/with_xvfb.sh build/bench/bench/capture_frame_reference "$frames" ${camera//,/ })")
 done
 
 capture=$(printf '%s\n' "${capture_times[@]}" | median)

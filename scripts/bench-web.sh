@@ -6,18 +6,12 @@
 #
 #   scripts/bench-web.sh [SECONDS]     (how long each frame rate is counted; default 5)
 set -euo pipefail
-here=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/common.sh"
 seconds=${1:-5}
 
-"$here/scripts/install-deps.sh" build test web
-cd "$here"
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
-programs=(drapeA drapeB drapeC drapeD)
-{
-  cmake --preset web && cmake --build --preset web -j2
-  cmake --preset bench-plain && cmake --build --preset bench-plain -j2 --target "${programs[@]/#/step_timing_}"
-} >"$log" 2>&1 || { cat "$log"; exit 1; }
+drape_install_and_enter build test web
+drape_quiet_build web
+drape_quiet_build bench-plain "${programs[@]/#/step_timing_}"
 
 echo "== frames a second in headless Chromium (SwiftShader), windowed"
 NODE_PATH=/usr/share/nodejs node tests/web/frame_rate.mjs build/web "$seconds"

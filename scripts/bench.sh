@@ -5,27 +5,23 @@
 # calls without the simulation. Prints medians.
 # Extra arguments go to every benchmark binary (e.g. --benchmark_filter=step).
 set -euo pipefail
-here=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/common.sh"
 
-"$here/scripts/install-deps.sh" build test
-cd "$here"
-cmake --preset bench >/dev/null
-log=$(mktemp)
-cmake --build --preset bench -j2 >"$log" 2>&1 || { cat "$log"; exit 1; }
-rm -f "$log"
+drape_install_and_enter build test
+drape_quiet_build bench
 
 run() {
   "$@" --benchmark_repetitions=7 --benchmark_report_aggregates_only=true \
        --benchmark_display_aggregates_only=true 2>&1 | grep -E '^Run on|_median|^Benchmark' || true
 }
-for program in drapeA drapeB drapeC drapeD; do
+for program in "${programs[@]}"; do
   binary="build/bench/bench/bench_$program"
   [[ -x "$binary" ]] || continue
   echo "== $program: one time step"
   run "$binary" "$@"
 done
 
-for program in drapeA drapeB drapeC drapeD; do
+for program in "${programs[@]}"; do
   binary="build/bench/bench/bench_frame_$program"
   [[ -x "$binary" ]] || continue
   echo "== $program: one whole frame on Mesa's software renderer"

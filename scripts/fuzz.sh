@@ -10,7 +10,7 @@
 # fuzzer prints the input's bytes and the check that failed, and this script
 # the command that runs that input again.
 set -euo pipefail
-here=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/common.sh"
 
 seconds=${1:-600}
 [[ $seconds =~ ^[1-9][0-9]*$ ]] || { echo "usage: scripts/fuzz.sh [SECONDS] [TARGET...]" >&2; exit 2; }
@@ -22,8 +22,7 @@ for target in "${targets[@]}"; do
     { echo "scripts/fuzz.sh: no fuzz target '$target' (there are: key_script, capture_options)" >&2; exit 2; }
 done
 
-"$here/scripts/install-deps.sh" build test
-cd "$here"
+drape_install_and_enter build test
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 

@@ -13,7 +13,7 @@
 # A run prints its seed; a failure prints the pass and the command that
 # replays it.
 set -euo pipefail
-here=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/common.sh"
 build=${1:-$here/build/release}
 [[ $# -gt 0 ]] && shift
 [[ ${1:-} == "--" ]] && shift
@@ -23,7 +23,7 @@ else
   args=(--frames 100000 --gl-every 1 --toggles 200 --seed "$(date +%s)")
 fi
 
-cmake --build "$build" -j2 --target drapeA_soak drapeB_soak drapeC_soak drapeD_soak
+cmake --build "$build" -j2 --target "${programs[@]/%/_soak}"
 export LP_NUM_THREADS=0
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
@@ -32,7 +32,7 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/tests/support/lsan.supp:p
 timer=()
 [[ -x /usr/bin/time ]] && timer=(/usr/bin/time -f "%C: %e s, max RSS %M KB")
 status=0
-for program in drapeA drapeB drapeC drapeD; do
+for program in "${programs[@]}"; do
   ${timer[@]+"${timer[@]}"} \
     "$here/tests/support/with_xvfb.sh" "$build/tests/soak/${program}_soak" "${args[@]}" || status=1
 done

@@ -6,10 +6,9 @@
 # time from their corpora. Tests that need a display start their own Xvfb,
 # so no display is needed here.
 set -euo pipefail
-here=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/common.sh"
 
-"$here/scripts/install-deps.sh" build test web
-cd "$here"
+drape_install_and_enter build test web
 cmake --workflow --preset release
 cmake --workflow --preset sanitize
 cmake --workflow --preset web

@@ -5,20 +5,18 @@
 #include "shell/control_state.h"
 #include "shell/scene_object_keys.h"
 
-float ballStep() { return gridLast * spacing / 300; }
-
 void resetBall() { ballPosition = {0, 0, -gridLast * spacing}; }
 
 void applySceneObjectKeys() {
-    if (keyDown['I']) ballPosition.z += ballStep();
-    if (keyDown['L']) ballPosition.x += ballStep();
-    if (keyDown['J']) ballPosition.x -= ballStep();
-    if (keyDown['K']) ballPosition.z -= ballStep();
+    if (keyDown['I']) ballPosition.z += sceneObjectStep();
+    if (keyDown['L']) ballPosition.x += sceneObjectStep();
+    if (keyDown['J']) ballPosition.x -= sceneObjectStep();
+    if (keyDown['K']) ballPosition.z -= sceneObjectStep();
     if (keyDown['T']) resetBall();
-    if (keyDown['O']) ballPosition.y -= ballStep();
-    if (keyDown['P']) ballPosition.y += ballStep();
+    if (keyDown['O']) ballPosition.y -= sceneObjectStep();
+    if (keyDown['P']) ballPosition.y += sceneObjectStep();
     // The node comes from the column counter as the last grid loop left it:
     // one past the last column after a frame, which is node (1, 0); the last
     // column after initScene, which is node (0, gridLast). Both in the grid.
-    if (keyDown['G']) clothNodeAt(column).position.y -= ballStep();
+    if (keyDown['G']) clothNodeAt(column).position.y -= sceneObjectStep();
 }

@@ -1,5 +1,5 @@
-// The node keys of the programs without a ball (drapeB, drapeC): the keys
-// that move the ball elsewhere drag single cloth nodes here.
+// The node keys of the programs without a ball: the keys that move the ball
+// elsewhere drag single cloth nodes here.
 //
 // Both nodes are found through the column counter as the last grid loop left
 // it: gridSize after a drawn frame, gridLast after initScene. I, J, K and L
@@ -15,9 +15,6 @@
 #include "shell/scene_object_keys.h"
 
 namespace {
-
-// gridLast * spacing / 300 from the current spacing.
-float nodeStep() { return gridLast * spacing / 300; }
 
 // The last row's node at the counter's column. After a drawn frame the
 // counter is one past the last column; that is taken as the row's last node.
@@ -35,13 +32,13 @@ ClothNode& counterNode() {
 void applySceneObjectKeys() {
     // The last row's node follows the keys only while the pins hold the sheet.
     if (pinEnabled) {
-        if (keyDown['I']) lastRowNode().position.y += nodeStep();
-        if (keyDown['L']) lastRowNode().position.x += nodeStep();
-        if (keyDown['J']) lastRowNode().position.x -= nodeStep();
-        if (keyDown['K']) lastRowNode().position.y -= nodeStep();
+        if (keyDown['I']) lastRowNode().position.y += sceneObjectStep();
+        if (keyDown['L']) lastRowNode().position.x += sceneObjectStep();
+        if (keyDown['J']) lastRowNode().position.x -= sceneObjectStep();
+        if (keyDown['K']) lastRowNode().position.y -= sceneObjectStep();
     }
-    if (keyDown['T']) counterNode().position.y += nodeStep();
-    if (keyDown['H']) counterNode().position.x += nodeStep();
-    if (keyDown['F']) counterNode().position.x -= nodeStep();
-    if (keyDown['G']) counterNode().position.y -= nodeStep();
+    if (keyDown['T']) counterNode().position.y += sceneObjectStep();
+    if (keyDown['H']) counterNode().position.x += sceneObjectStep();
+    if (keyDown['F']) counterNode().position.x -= sceneObjectStep();
+    if (keyDown['G']) counterNode().position.y -= sceneObjectStep();
 }

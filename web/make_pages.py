@@ -3,7 +3,7 @@
 source of what each program shows and what its keys do:
 
   make_pages.py SITE_DIR
-      SITE_DIR/index.html: the four programs, each with its picture and
+      SITE_DIR/index.html: every program, each with its picture and
       its one line; SITE_DIR/PROGRAM.html: a page per program, with the
       screen its windows appear on and its own keys.
 
@@ -18,6 +18,9 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "packaging"))
 import program_docs  # noqa: E402
+
+# How the index counts the programs, in words while there are few of them.
+NUMBERS = ("No", "One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine", "Ten")
 
 BROWSER_START = """{who} first asks "Would You Like To Run In \
 Fullscreen Mode?": Yes (or Return) fills the screen with its 640 × 480 \
@@ -45,7 +48,9 @@ def index_page(data):
             "height=\"480\" alt=\"%(name)s: %(alt)s\"><h2>%(name)s</h2><p>%(line)s</p></a></li>"
             % {"name": name, "alt": html.escape(program["summary"]),
                "line": html.escape(program_docs.first_upper(program["summary"]) + ".")})
-    body = ("<header><h1>drape</h1>\n<p class=\"summary\">Four small cloth simulations: a "
+    count = len(data["program"])
+    body = ("<header><h1>drape</h1>\n<p class=\"summary\">%s small cloth simulations: a "
+            % (NUMBERS[count] if count < len(NUMBERS) else str(count)) +
             "square sheet of point masses joined by springs to their eight neighbours, one "
             "step a frame, drawn as you watch. Pick one; it runs in this page.</p></header>\n"
             "<main>\n<ul class=\"programs\">\n%s\n</ul>\n<p>%s</p>\n</main>\n"

@@ -12,20 +12,16 @@
 # program draws. Needs ImageMagick.
 set -euo pipefail
 icons=$(cd "$(dirname "$0")" && pwd)
+source "$icons/../../scripts/common.sh"
 capture=${1:-$icons/../../build/release/drape-capture}
 sizes=(16 32 48 64 128 256)
 # Twice the largest size: scaled down, the one-pixel lines of the wire cloth
 # come out smooth instead of stepped.
 drawn=512
 
-# program, then its drape-capture options: a camera that fills a square
-# with the cloth and what it falls on.
-recipes=(
-  "drapeA --frames 250 --camera 25,0,0,-4.2,1.5 --keys $icons/drapeA.keys"
-  "drapeB --frames 300 --camera 25,0,0,-2,0.3"
-  "drapeC --frames 300 --camera 0,0,0,-0.3,-2.1"
-  "drapeD --frames 300 --seed 1 --camera 10,0,0,-1.3,-3 --keys $icons/drapeD.keys"
-)
+# Each program's drape-capture options are in PROGRAM.capture here, on one
+# line: a camera that fills a square with the cloth and what it falls on. A
+# key script they name (--keys) is a file here too.
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -33,10 +29,12 @@ trap 'rm -rf "$work"' EXIT
 convert -size ${drawn}x${drawn} xc:none -fill white \
   -draw "roundrectangle 0,0,$((drawn - 1)),$((drawn - 1)),72,72" "$work/mask.png"
 
-for recipe in "${recipes[@]}"; do
-  read -r -a options <<<"$recipe"
-  program=${options[0]}
-  "$capture" "${options[@]}" --size ${drawn}x${drawn} --out "$work/$program.png"
+for program in "${programs[@]}"; do
+  read -r -a options <"$icons/$program.capture"
+  for i in "${!options[@]}"; do
+    ((i > 0)) && [[ ${options[i - 1]} == --keys ]] && options[i]=$icons/${options[i]}
+  done
+  "$capture" "$program" "${options[@]}" --size ${drawn}x${drawn} --out "$work/$program.png"
   convert "$work/$program.png" "$work/mask.png" -alpha set -compose DstIn -composite \
     "$work/$program-rounded.png"
   for size in "${sizes[@]}"; do

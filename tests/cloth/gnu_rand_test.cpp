@@ -1,6 +1,6 @@
 // The GNU C library's generator, written out for builds on other C
 // libraries, against the desktop's own rand(): the same numbers from the
-// same seeds, or drapeD's cloth would part ways between the two.
+// same seeds, or a cloth pushed at random would part ways between the two.
 
 #include <gtest/gtest.h>
 

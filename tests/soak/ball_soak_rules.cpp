@@ -1,4 +1,5 @@
-// drapeA and drapeD: nothing freezes, pins hold still, the keys move the ball.
+// The programs with a ball: nothing freezes, pins hold still, the keys move
+// the ball.
 
 #include <cmath>
 

@@ -36,6 +36,7 @@
 #include "shell/render_window.h"
 #include "shell/window_proc.h"
 #include "tests/soak/soak_rules.h"
+#include "tests/support/sdl_key_event.h"
 
 namespace {
 
@@ -156,12 +157,7 @@ std::string describeCommand(const char* program, const SoakOptions& options) {
 SDL_Window* programWindow() { return SDL_GL_GetCurrentWindow(); }
 
 void pushKey(SDL_Keycode key, bool down) {
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.windowID = SDL_GetWindowID(programWindow());
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
-    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    SDL_Event event = sdlKeyEvent(programWindow(), key, down);
     check(SDL_PushEvent(&event) == 1, "SDL refused a key event");
 }
 
@@ -275,7 +271,7 @@ void frame() {
     }
 }
 
-// A reset draws drapeD's random pushes from a generator seeded with the
+// A reset draws the random pushes from a generator seeded with the
 // clock; seeding it from the soak's seed keeps a run replayable.
 void reseedAfterReset() {
     std::srand(static_cast<unsigned>(run.options.seed ^ static_cast<std::uint64_t>(run.pass)));

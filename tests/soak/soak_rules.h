@@ -1,5 +1,5 @@
 #pragma once
-// What the soak must know of each program beyond the state all four share:
+// What the soak must know of each program beyond the state all of them share:
 // which nodes its obstacle rule holds still, where a pinned node ends a frame,
 // and the state its scene-object keys move. One implementation per program.
 

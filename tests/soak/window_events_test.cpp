@@ -18,6 +18,7 @@
 #include "shell/main_loop.h"
 #include "shell/render_window.h"
 #include "shell/window_proc.h"
+#include "tests/support/sdl_key_event.h"
 
 namespace {
 
@@ -26,11 +27,7 @@ ClothNode clothAtStart[gridSize][gridSize];
 SDL_Window* programWindow() { return reinterpret_cast<SDL_Window*>(windowHandle); }
 
 void pushKey(SDL_Keycode key, bool down) {
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.windowID = SDL_GetWindowID(programWindow());
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
+    SDL_Event event = sdlKeyEvent(programWindow(), key, down);
     ASSERT_EQ(SDL_PushEvent(&event), 1);
 }
 

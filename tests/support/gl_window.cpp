@@ -5,8 +5,10 @@
 
 #include <cmath>
 
+#include "shell/viewport.h"
+
 bool openGlWindow(GlWindow& window, const char* title) {
-    window = {nullptr, nullptr};
+    window = GlWindow{};
     // A test that silently drew into SDL's offscreen driver would not be
     // testing a real window; demand X.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
@@ -16,43 +18,15 @@ bool openGlWindow(GlWindow& window, const char* title) {
     // keeps allocated.
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
 
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    window.window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, glWindowWidth,
-                                     glWindowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
-    if (window.window == nullptr) return false;
-    window.context = SDL_GL_CreateContext(window.window);
-    if (window.context == nullptr || SDL_GL_MakeCurrent(window.window, window.context) != 0) {
-        closeGlWindow(window);
+    if (openGlSurface(window, title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, glWindowWidth, glWindowHeight,
+                      SDL_WINDOW_SHOWN) != GlSurfaceFailure::none) {
         return false;
     }
-    setProgramProjection(glWindowWidth, glWindowHeight);
+    resizeViewport(glWindowWidth, glWindowHeight);
     return true;
 }
 
-void closeGlWindow(GlWindow& window) {
-    if (window.context != nullptr) {
-        SDL_GL_MakeCurrent(window.window, nullptr);
-        SDL_GL_DeleteContext(window.context);
-        window.context = nullptr;
-    }
-    if (window.window != nullptr) {
-        SDL_DestroyWindow(window.window);
-        window.window = nullptr;
-    }
-}
-
-void setProgramProjection(int width, int height) {
-    glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45, static_cast<GLfloat>(width) / static_cast<GLfloat>(height), 0.1f, 100);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-}
+void closeGlWindow(GlWindow& window) { closeGlSurface(window); }
 
 Rgb readPixel(int x, int y) {
     unsigned char rgb[3] = {0, 0, 0};

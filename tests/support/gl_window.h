@@ -3,30 +3,24 @@
 // an X server (Xvfb in the test suite); never falls back to an invisible
 // offscreen driver.
 
-#include <SDL2/SDL.h>
+#include "capture/gl_surface.h"
 
-struct GlWindow {
-    SDL_Window* window;
-    SDL_GLContext context;
-};
+// The window and its context (capture/gl_surface.h opens and closes them).
+using GlWindow = GlSurface;
 
 inline constexpr int glWindowWidth = 640;
 inline constexpr int glWindowHeight = 480;
 
 // Opens a 640 x 480 window with a double-buffered RGBA context with a 16-bit
 // depth buffer and 8 bits per colour channel (so colours read back exactly
-// on a 24-bit screen), makes it current and sets the projection as the
-// programs do (setProgramProjection). On failure returns false with nothing
-// held; SDL_GetError() tells why.
+// on a 24-bit screen), makes it current and sets the viewport and projection
+// with the program's own resizeViewport (shell/viewport.h): whatever links
+// this links a program's shell too (drape_link_gl_window). On failure
+// returns false with nothing held; SDL_GetError() tells why.
 bool openGlWindow(GlWindow& window, const char* title = "drape test");
 
 // Deletes the context and the window. Safe on a window that failed to open.
 void closeGlWindow(GlWindow& window);
-
-// Viewport 0, 0, width, height; the projection matrix set to
-// gluPerspective(45, width / height in float, 0.1f, 100); then the
-// modelview matrix selected and reset to the identity.
-void setProgramProjection(int width, int height);
 
 struct Rgb {
     int r;

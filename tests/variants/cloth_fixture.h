@@ -37,7 +37,7 @@ inline bool isPinned(int r, int c) {
     return false;
 }
 
-// Seeds rand() so that the next randomBelow(10) gives `draw`: drapeD's push
+// Seeds rand() so that the next randomBelow(10) gives `draw`: the random push
 // for the next step. The seed is found on this platform's rand(); the
 // programs that draw no push are not affected.
 inline void seedNextDraw(int draw) {
@@ -50,7 +50,7 @@ inline void seedNextDraw(int draw) {
     }
 }
 
-// Puts the ball at `place` in the programs that have one (drapeA, drapeD);
+// Puts the ball at `place` in the programs that have one;
 // the others have no ball, and this does nothing there.
 template <bool programHasBall = expected::hasBall>
 void placeBall(const ClothVector& place) {

@@ -20,7 +20,7 @@
 #include "cloth/cloth_node.h"
 
 // The seed that rand() is given at every initScene while the calls are
-// traced, so that drapeD's random pushes come out the same in every run: 1
+// traced, so that random pushes come out the same in every run: 1
 // gives two different pushes, neither of them 0, in frames 1 and 2.
 inline constexpr unsigned glCallTraceSeed = 1;
 
@@ -40,7 +40,7 @@ struct FirstFrames {
 };
 
 // What a program has at start and keeps through a new render window: the
-// camera unturned at the origin, pinning on, the ball (drapeA, drapeD) at the
+// camera unturned at the origin, pinning on, the ball (where there is one) at the
 // origin; and rand() seeded with glCallTraceSeed at every initScene.
 void startAsAProgramDoes();
 

@@ -15,7 +15,7 @@ struct NodeAt {
 };
 
 // What phase 3 does with a node that starts a step still, with no spring
-// force: a free step under gravity alone (and drapeD's push), its velocity
+// force: a free step under gravity alone (and a random push), its velocity
 // reversed (drapeA's ball and table: still, so it stays where it is with
 // -0 for a velocity), or nothing at all, its nextGrid record left as it was
 // (drapeB's sphere, drapeC's floor).

@@ -29,7 +29,7 @@ const NodeAt& restNodeAt(int r, int c) {
     return expected::restNodes[0];
 }
 
-// Every step below starts from a seeded generator, so drapeD's push is the
+// Every step below starts from a seeded generator, so a random push is the
 // table's.
 void stepAsTheTableSays() {
     seedNextDraw(expected::randomDraw);
@@ -88,7 +88,7 @@ TEST_F(ProgramCloth, RestLayout) {
 }
 
 // Every spring at its rest length: every free node moves by gravity alone
-// (and drapeD's push), and the pinned ones are held.
+// (and a random push), and the pinned ones are held.
 TEST_F(ProgramCloth, FirstStepFromRest) {
     const NodeRecords rest = recordsOf(clothGrid);
     stepAsTheTableSays();

@@ -36,7 +36,7 @@ struct ClothAfter {
 };
 
 // From initScene, which seeds the generator with the fixed seed (so that
-// drapeD's pushes are the same in every run), the scenario's frames as plain
+// random pushes are the same in every run), the scenario's frames as plain
 // steps, then `lastFrame`.
 ClothAfter runScenario(const Scenario& scenario, void (*lastFrame)()) {
     EXPECT_TRUE(initScene());

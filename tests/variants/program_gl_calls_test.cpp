@@ -16,8 +16,8 @@
 // in a newline: the viewport and projection that a new 640 x 480 render
 // window sets, initScene's GL state, then frames 1 and 2. Everything is as a
 // program starts: the camera unturned at the origin, pinning on, the ball
-// (drapeA, drapeD) at the origin; and initScene seeds rand() with
-// glCallTraceSeed (1) rather than the clock, so that drapeD's pushes, and
+// (where there is one) at the origin; and initScene seeds rand() with
+// glCallTraceSeed (1) rather than the clock, so that random pushes, and
 // with them its cloth, come out the same from this C library's rand().
 // Display lists are numbered as a new context hands them out, from 1. No
 // display is needed to write the file; exit status 0, or 1 (with the reason

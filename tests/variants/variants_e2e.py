@@ -1,5 +1,6 @@
-"""drapeB, drapeC and drapeD run as a user runs them: start in a window,
-see the program's own scene drawn, end with Escape.
+"""A program run as a user runs it: start in a window, see the program's
+own scene drawn, end with Escape. Each program that has a scene here names
+it in tests/variants/<program>/program_tests.cmake.
 
 Usage: variants_e2e.py --program PATH --scene sphere|curtain|push
 """

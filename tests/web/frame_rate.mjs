@@ -5,6 +5,7 @@
 //
 //   node frame_rate.mjs SITE_FOLDER [SECONDS]      (default 5)
 
+import { programNames } from './browser_scene.mjs';
 import { ProgramPage, launchBrowser, serveFolder } from './harness.mjs';
 
 const [siteFolder, secondsText] = process.argv.slice(2);
@@ -65,7 +66,7 @@ const browser = await launchBrowser();
 try {
   const empty = await emptyPageRate(browser);
   console.log(`empty page: ${empty.toFixed(1)} animation frames a second`);
-  for (const program of ['drapeA', 'drapeB', 'drapeC', 'drapeD']) {
+  for (const program of programNames()) {
     const { rate, scriptMs } = await programRate(browser, site, program);
     console.log(`${program}: ${rate.toFixed(1)} frames a second (${((100 * rate) / empty).toFixed(0)} % of the ` +
       `empty page's), ${scriptMs.toFixed(2)} ms of script a frame`);

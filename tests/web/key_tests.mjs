@@ -11,14 +11,17 @@
 // depends on how fast this machine draws. A key that moves the cloth is
 // pressed on the sheet at rest, and its picture is held against the picture
 // of the same frames from the same rest without the key, the control: the
-// cloth moves alike in both (drapeD's pushes come from a fixed seed), so
-// whatever differs is the key's doing.
+// cloth moves alike in both (random pushes come from a fixed seed), so
+// whatever differs is the key's doing. What is each program's own is in its
+// folder, tests/variants/<program>/browser_cases.mjs.
 
-import { ProgramPage, check, isBlack, isWhite, runScenario } from './harness.mjs';
+import { X, Y, Z, negated, programCases, programNames } from './browser_scene.mjs';
+import { ProgramPage, check, runScenario } from './harness.mjs';
 
 const [siteFolder, program, scenarioName] = process.argv.slice(2);
+const cases = await programCases(program);
 
-// drapeD's random pushes, the same after every reset.
+// Random pushes, the same after every reset.
 const SEED = 1;
 
 // ---- Where things are: the programs' own layout, as drawn ----------------
@@ -92,70 +95,16 @@ class Camera {
   }
 }
 
-const isPureRed = (r, g, b) => r > 250 && g < 5 && b < 5;
-// drapeA's lit surfaces are shades of grey: its ball, lit from behind, a
-// dark one; the lines of its sheet bright ones.
-const isDarkGrey = (r, g, b) => r === g && g === b && r >= 5 && r < 90;
-const isLitLine = (r, g, b) => r === g && g === b && r > 100;
-const isLit = (r, g, b) => !isBlack(r, g, b);
-
-const X = [1, 0, 0];
-const Y = [0, 1, 0];
-const Z = [0, 0, 1];
-const negated = (axis) => axis.map((value) => -value);
-
-// The sheets of drapeA, drapeB and drapeD at rest, as drawn: flat, nodes
-// 0.2 apart, at a height of half the sheet's width, from the middle of the
-// room 0.1 towards +x and half its depth towards -z; rows along x, columns
-// along z, `last` the last row and column.
-const lyingSheet = (last) => (row, column) =>
-  [0.2 * (row - Math.floor(last / 2)), 0.1 * last, 0.2 * column - 0.3 * last];
-
-// Each program's sheet at rest (node (row, column)), as drawn; the pinned
-// nodes; what its cloth looks like; the object the camera keys are watched
-// on (a ball's radius, 0 for a box), once the replay's `keys` have placed it,
-// by frame `placed`, seen from `from` away (by default from 10 in front and
-// 2.5 above, below the sheet at rest, which would hide part of it); and the
-// ball: its step a pass and where T puts it, the middle of the room.
-const SCENES = {
-  drapeA: {
-    restNode: lyingSheet(45),
-    lastNode: 45,
-    pins: [[40, 45], [5, 45]],
-    cloth: isLitLine,
-    // T puts the ball in front, P lifts it clear of the table, which would
-    // hide its lower half from above (as in drapeD).
-    watched: { what: 'the ball', keys: '1 tap T\n2 down P\n72 up P\n', placed: 72, centre: [0, 2.1, -9], radius: 1, colour: isDarkGrey },
-    ball: { colour: isDarkGrey, inside: isLit, step: 0.03, atT: [0, 0, -9] },
-  },
-  drapeB: {
-    restNode: lyingSheet(25),
-    lastNode: 25,
-    pins: [[21, 25], [4, 25]],
-    cloth: isWhite,
-    watched: { what: 'the sphere', centre: [0, 0, -5], radius: 1, colour: isPureRed },
-  },
-  drapeC: {
-    restNode: (row, column) => [0.2 * row - 1.4, 0.2 * column - 1.5, -3],
-    lastNode: 15,
-    pins: [[11, 15], [4, 15]],
-    // The pins hold their nodes 0.225 behind the sheet.
-    pinnedZ: -3.225,
-    // Upright, facing +z; the red cubes on the nodes.
-    cloth: isPureRed,
-    // Seen from close, steeply from above: the sheet's red cubes out of view.
-    watched: { what: 'the marker cube', centre: [0, -1.4, 0], radius: 0, from: [0, 3, 2], colour: isPureRed },
-  },
-  drapeD: {
-    restNode: lyingSheet(25),
-    lastNode: 25,
-    pins: [[20, 25], [5, 25]],
-    cloth: isWhite,
-    watched: { what: 'the ball', keys: '1 tap T\n2 down P\n64 up P\n', placed: 64, centre: [0, 1.0333, -5], radius: 1, colour: isPureRed },
-    ball: { colour: isPureRed, inside: isPureRed, step: 0.0166667, atT: [0, 0, -5] },
-  },
-};
-const scene = SCENES[program];
+// The program's scene: its sheet at rest (node (row, column)), as drawn;
+// the last row and column; the pinned nodes; whether the sheet stands
+// upright, and then how far behind it the pins hold their nodes; what its
+// cloth looks like; the object the camera keys are watched on (a ball's
+// radius, 0 for a box), once the replay's `keys` have placed it, by frame
+// `placed`, seen from `from` away (by default from 10 in front and 2.5
+// above, below the sheet at rest, which would hide part of it); and the
+// ball, where there is one: its step a pass and where T puts it, the middle
+// of the room.
+const scene = cases?.scene;
 
 // ---- What a picture shows --------------------------------------------------
 
@@ -333,16 +282,10 @@ async function cameraKeys(browser, site) {
 // R: the sheet that has fallen for a while is back at rest, the picture the
 // same as two frames after the start, and from there it falls again as it
 // fell from the start, frame for frame: the whole of the cloth's state is
-// reset, not only where its nodes are. drapeB's sheet falls until some of
-// it has frozen on the sphere, and drapeC's until some has frozen on the
-// floor: R lets those nodes go.
-const RESET_CAMERAS = {
-  drapeA: [20, 0, 0, -3, 2],
-  drapeB: [20, 0, 0, -2, -3],
-  drapeC: [10, 0, 0, 0, -3.5],
-  drapeD: [20, 0, 0, -2, -5],
-};
-const FALL_FRAMES = { drapeA: 150, drapeB: 300, drapeC: 300, drapeD: 150 }[program];
+// reset, not only where its nodes are. A sheet that freezes where it
+// touches falls until some of it has frozen: R lets those nodes go. The
+// camera and the frames are the program's (resetCamera, fallFrames).
+const FALL_FRAMES = cases?.fallFrames;
 // A picture differs from another in more pixels than this when the cloth
 // moved; the same pictures differ in none (a little room for the odd edge).
 const MOVED_PIXELS = 1000;
@@ -350,7 +293,7 @@ const SAME_PIXELS = 20;
 const CHANNEL_TOLERANCE = 16;
 
 async function resetKey(browser, site) {
-  const page = await openOnDemand(browser, site, { camera: RESET_CAMERAS[program], seed: SEED });
+  const page = await openOnDemand(browser, site, { camera: cases.resetCamera, seed: SEED });
   const atStart = await page.picture();
   await page.runFrames(FALL_FRAMES);
   const fallen = await page.picture();
@@ -382,7 +325,7 @@ const PIN_PRESSES = [
   { presses: 1, held: true },
 ];
 
-// drapeA, drapeB, drapeD: the eye level with the sheet at rest, in front of
+// A lying sheet: the eye level with the sheet at rest, in front of
 // it: the sheet at rest is a line across the view, and the room's top edge
 // runs along it. Once the sheet falls, only where a pin holds it does any of
 // it stay just below that line: the lines of the sheet running down from the
@@ -394,8 +337,8 @@ function sheetBelowPins(camera) {
   });
 }
 
-// drapeC: the curtain from the front; the red cube on a pinned node is where
-// the pin holds it, or gone from there.
+// An upright sheet: the curtain from the front; the red cube on a pinned
+// node is where the pin holds it, or gone from there.
 function markersAtPins(camera) {
   return (picture) => scene.pins.map((pin) => {
     const [x, y] = scene.restNode(...pin);
@@ -408,10 +351,10 @@ async function pinKey(browser, site) {
   // Straight in front of the sheet's middle (x 0.1), a little farther away
   // than the sheet is wide, so that both pins are in view.
   const [, restY, frontZ] = scene.restNode(0, scene.lastNode);
-  const camera = program === 'drapeC'
+  const camera = scene.upright
     ? new Camera(0, 0, [0.1, 0, 4])
     : new Camera(0, 0, [0.1, restY, frontZ + 1.1 * 0.2 * scene.lastNode]);
-  const atPins = program === 'drapeC' ? markersAtPins(camera) : sheetBelowPins(camera);
+  const atPins = scene.upright ? markersAtPins(camera) : sheetBelowPins(camera);
   const page = await openOnDemand(browser, site, { camera: camera.replay, seed: SEED });
   for (const [step, { presses, held }] of PIN_PRESSES.entries()) {
     for (let press = 0; press < presses; press += 1) await page.holdKeysFor(['b'], 4);
@@ -426,7 +369,7 @@ async function pinKey(browser, site) {
   page.noPageErrors();
 }
 
-// The ball keys (drapeA, drapeD): from the start, where the eye is inside the
+// The ball keys (the programs with a ball): from the start, where the eye is inside the
 // ball, T puts the ball in front, in the middle of the room; then each key
 // moves it by its step a pass along its axis, and it shows there from the
 // start camera; T puts it back. R is held throughout, keeping the sheet at
@@ -482,14 +425,14 @@ async function ballKeys(browser, site) {
 // The node keys: each held for a few frames from the sheet at rest, seen
 // from close to its node, against the control. The node has left its place
 // and the sheet around it moved the way the key moves it; or, where the node
-// lies on drapeC's frozen edge, nothing of the curtain moved beyond a nudge.
+// lies on a frozen edge, nothing of the curtain moved beyond a nudge.
 // With the pins let go, the keys that act only while the pins hold change
 // nothing at all.
 const NODE_FRAMES = 5;
 // A key's doing: at least this many pixels of the cloth in new places and as
 // many gone, their centres farther apart along the way the node moved than
 // across it, and by more than the rounding of a line to pixels. Nothing but
-// the key tells the two pictures apart, so even drapeB's edge node (1, 0),
+// the key tells the two pictures apart, so even a lying sheet's edge node (1, 0),
 // which its springs hold close in the sheet's plane and which H and F move
 // by only a few pixels, shows the way it went.
 const NODE_PIXELS = 5;
@@ -498,33 +441,21 @@ const NODE_SHIFT = 2;
 // lines of the sheet that run from it, or lies its red cube: a node the key
 // moved has left some of that place.
 const NODE_REACH = 8;
-// How far drapeC's red cubes moved is measured up to this many pixels. Its
+// How far a curtain's red cubes moved is measured up to this many pixels. Its
 // frozen node (1, 0), which its neighbours' springs feel displaced while
 // the key is down, nudges their cubes by no more than the second.
 const MOVE_SEARCH = 30;
 const NUDGE = 3;
-// By node, the way each key moves it in the scene; null: no lasting move.
-const NODE_KEYS = {
-  drapeA: [{ node: [1, 0], always: { g: negated(Y) } }],
-  drapeB: [
-    { node: [25, 25], whilePinned: { i: Y, k: negated(Y), l: X, j: negated(X) } },
-    { node: [1, 0], always: { t: Y, h: X, f: negated(X), g: negated(Y) } },
-  ],
-  drapeC: [
-    { node: [15, 15], whilePinned: { i: Y, k: negated(Y), l: X, j: negated(X) } },
-    // On the frozen bottom edge: each frame puts it back.
-    { node: [1, 0], always: { t: null, h: null, f: null, g: null } },
-  ],
-  drapeD: [{ node: [1, 0], always: { g: negated(Y) } }],
-};
+// By node, the way each key moves it in the scene (the program's nodeKeys);
+// null: no lasting move.
 
 // Where a move of a node is seen best: across the lines of the sheet that
 // run from it, which move with it, and not along the room's edges, which
-// stay. drapeC's curtain from in front, where the node's red cube shows;
+// stay. An upright curtain from in front, where the node's red cube shows;
 // the lying sheets from the side for a move up or down (the sheet's lines
 // along z then run across the view) and from straight above for one along x.
 function nodeCamera(at, move) {
-  const away = program === 'drapeC' ? [0, 0.5, 2.5] : move && move[1] === 0 ? [0, 2, 0] : [Math.sign(at[0]) * 2, 0.5, 0];
+  const away = scene.upright ? [0, 0.5, 2.5] : move && move[1] === 0 ? [0, 2, 0] : [Math.sign(at[0]) * 2, 0.5, 0];
   return Camera.lookingAt(at.map((value, axis) => value + away[axis]), at);
 }
 
@@ -578,7 +509,7 @@ function expectNodeMove(withKey, control, camera, node, move, what) {
 }
 
 async function nodeKeys(browser, site) {
-  for (const { node, whilePinned = {}, always = {} } of NODE_KEYS[program]) {
+  for (const { node, whilePinned = {}, always = {} } of cases.nodeKeys) {
     const at = scene.restNode(...node);
     const moves = { ...whilePinned, ...always };
     // The keys by the camera that shows their move.
@@ -620,8 +551,10 @@ const SCENARIOS = {
 };
 
 if (!scene || !SCENARIOS[scenarioName] || (scenarioName === 'ball_keys' && !scene.ball)) {
-  console.error(`usage: key_tests.mjs SITE_FOLDER drapeA|drapeB|drapeC|drapeD ${Object.keys(SCENARIOS).join('|')} ` +
-    '(ball_keys: drapeA, drapeD)');
+  const withBall = [];
+  for (const name of programNames()) if ((await programCases(name)).scene.ball) withBall.push(name);
+  console.error(`usage: key_tests.mjs SITE_FOLDER ${programNames().join('|')} ${Object.keys(SCENARIOS).join('|')} ` +
+    `(ball_keys: ${withBall.join(', ')})`);
   process.exit(2);
 }
 process.exit(await runScenario(siteFolder, (browser, site) => SCENARIOS[scenarioName](browser, site)));

@@ -16,22 +16,19 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { programCases } from './browser_scene.mjs';
 import { Picture, ProgramPage, TestFailure, check, runScenario } from './harness.mjs';
 
 const [siteFolder, program, scenario, nativeBuild, sourceFolder] = process.argv.slice(2);
 
 // The frames of the same-bits run, and the seed of every run here, so that
-// drapeD's random pushes are the same in both builds.
+// random pushes are the same in both builds.
 const SAME_BITS_FRAMES = 400;
 const SEED = 1;
 
-// The pictures: the frames and cameras of the README's desktop pictures.
-const PICTURES = {
-  drapeA: { frames: 300, camera: [20, 0, 0, -3, 2] },
-  drapeB: { frames: 300, camera: [20, 0, 0, -2, -3] },
-  drapeC: { frames: 300, camera: [10, 0, 0, 0, -3.5] },
-  drapeD: { frames: 300, camera: [20, 0, 0, -2, -5], keys: 'docs/drapeD-ball-down.keys' },
-};
+// The picture: the frames and camera of the README's desktop picture, from
+// the program's own cases (tests/variants/<program>/browser_cases.mjs).
+const cases = await programCases(program);
 // A pixel differs when a channel is off by more than this; so many may.
 const CHANNEL_TOLERANCE = 16;
 const DIFFERING_PIXELS_ALLOWED = 200;
@@ -71,7 +68,8 @@ const scenarios = {
   // The cloth after 400 frames of a key script, hashed, as the desktop's
   // drape-capture gives it for the same script and seed.
   async same_bits(browser, site) {
-    const keysFile = path.join(sourceFolder, 'tests', 'web', 'keys', `${program}.keys`);
+    // The program's own key script (tests/variants/<program>/same_bits.keys).
+    const keysFile = path.join(sourceFolder, 'tests', 'variants', program, 'same_bits.keys');
     const native = execFileSync(nativeTool('drape-capture'), [program, '--frames', String(SAME_BITS_FRAMES),
       '--keys', keysFile, '--seed', String(SEED), '--cloth-hash'], { encoding: 'utf8' }).trim();
     const page = await playReplay(browser, site, { keys: fs.readFileSync(keysFile, 'utf8') }, SAME_BITS_FRAMES);
@@ -101,7 +99,7 @@ const scenarios = {
   // The picture the README and the index page show, against itself as
   // last committed (web/pictures/PROGRAM.png).
   async picture(browser, site) {
-    const setting = PICTURES[program];
+    const setting = cases.picture;
     const replay = { camera: setting.camera };
     if (setting.keys) replay.keys = fs.readFileSync(path.join(sourceFolder, setting.keys), 'utf8');
     const page = await playReplay(browser, site, replay, setting.frames);
@@ -128,7 +126,7 @@ const scenarios = {
   },
 };
 
-if (!scenarios[scenario] || !nativeBuild || !sourceFolder) {
+if (!cases || !scenarios[scenario] || !nativeBuild || !sourceFolder) {
   console.error('usage: program_tests.mjs SITE_FOLDER PROGRAM same_bits|gl_calls|picture NATIVE_BUILD SOURCE_FOLDER');
   process.exit(2);
 }

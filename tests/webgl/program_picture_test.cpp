@@ -13,7 +13,7 @@
 // the build tree: <case>.reference.png, <case>.layer.png and <case>.diff.png
 // (differing pixels in magenta over a dimmed reference).
 //
-// Most cases allow 100 pixels. drapeC's allow more, and for one reason: a
+// Most cases allow 100 pixels. The curtain's allow more, and for one reason: a
 // quad whose corners do not lie in one plane (at the curtain's folds, and
 // all about an eye inside the curtain) is one polygon for GL, front or back
 // facing by the sign of its whole area, and the layer draws it so; Mesa
@@ -80,31 +80,13 @@ struct PictureCase {
 // How a case is named in test listings (rather than as its bytes).
 void PrintTo(const PictureCase& c, std::ostream* out) { *out << c.program << " " << c.name; }
 
-// Every seed is fixed: drapeD pushes its cloth at random, and both sides
-// must push it alike.
+// Every seed is fixed: a cloth pushed at random must be pushed alike on both
+// sides.
 constexpr unsigned seed = 7;
 
+// The cases, from the program's own folder (tests/variants/<program>/).
 const PictureCase cases[] = {
-    // drapeA: lit by one light, the cloth outlined, the ball filled and lit;
-    // the first frame draws the centre cube filled, every later one outlined,
-    // and the ball comes from its display list from the second frame on.
-    {"drapeA", "first_frame", 1, 20, 0, offset(0, -3, 2), 100},
-    {"drapeA", "fallen", 300, 20, 0, offset(0, -3, 2), 100},
-    {"drapeA", "ball_close", 300, 10, 30, offset(2, -2, -1), 100},
-    {"drapeA", "inside_the_cloth", 300, 5, 0, besideNode(2, 22, 0.03f, 0, 0), 100},
-    // drapeB: unlit white wire cloth falling onto its red sphere.
-    {"drapeB", "fallen", 300, 20, 0, offset(0, -2, -3), 100},
-    {"drapeB", "from_below", 150, -40, 20, offset(0, 4, -2), 100},
-    // drapeC: front faces outlined, back faces filled, a red cube on every
-    // node over the white one drawn at the same place, from both sides and
-    // from inside the curtain. Folded quads: 199, 1025 and 4177 pixels
-    // differ (0.07 %, 0.33 % and 1.4 %); the allowances are about twice that.
-    {"drapeC", "first_frame", 1, 10, 0, offset(0, 0, -3.5f), 100},
-    {"drapeC", "fallen", 300, 10, 0, offset(0, 0, -3.5f), 400},
-    {"drapeC", "from_behind", 300, 10, 180, offset(0, 0, 6), 2000},
-    {"drapeC", "inside_the_curtain", 300, 0, 80, besideNode(7, 8, 0, 0.1f, 0.03f), 8000},
-    // drapeD: pushed at random, the table top in four colours.
-    {"drapeD", "pushed", 200, 20, 0, offset(0, -2, -5), 100},
+#include "webgl_pictures.inc"
 };
 
 struct Figures {
@@ -245,15 +227,7 @@ TEST_P(ProgramPicture, TheLayerDrawsWhatGlDraws) {
                                             << "\ndiff:      " << picturePath(c, "diff");
 }
 
-std::vector<PictureCase> casesOfThisProgram() {
-    std::vector<PictureCase> mine;
-    for (const PictureCase& c : cases) {
-        if (std::string(c.program) == DRAPE_PROGRAM) mine.push_back(c);
-    }
-    return mine;
-}
-
-INSTANTIATE_TEST_SUITE_P(Frames, ProgramPicture, ::testing::ValuesIn(casesOfThisProgram()),
+INSTANTIATE_TEST_SUITE_P(Frames, ProgramPicture, ::testing::ValuesIn(cases),
                          [](const ::testing::TestParamInfo<PictureCase>& test) { return test.param.name; });
 
 }  // namespace

@@ -6,7 +6,6 @@
 // Grid. Most scene sizes are multiples of gridLast and spacing.
 inline constexpr int gridSize = 46;
 inline constexpr int gridLast = gridSize - 1;  // 45
-inline constexpr int halfGrid = gridLast / 2;  // 22: the sheet sits 0.1 towards +x
 
 // Values that initScene gives the simulation parameters.
 inline constexpr double spacingAtRest = 0.2;

@@ -7,7 +7,6 @@
 // Grid. Most scene sizes are multiples of gridLast and spacing.
 inline constexpr int gridSize = 26;
 inline constexpr int gridLast = gridSize - 1;  // 25
-inline constexpr int halfGrid = gridLast / 2;  // 12: the sheet sits 0.1 towards +x
 
 // Values that initScene gives the simulation parameters.
 inline constexpr double spacingAtRest = 0.2;

@@ -8,7 +8,6 @@
 #include "cloth/euler_step.h"
 #include "cloth/random.h"
 #include "cloth/time_step.h"
-#include "variants/drapeD/frame_jitter.h"
 
 float drawFrameJitter() {
     return static_cast<float>(randomBelow(10) - 5) / 250;

@@ -3,7 +3,6 @@
 
 #include "cloth/euler_step_avx2.h"
 #include "cloth/time_step.h"
-#include "variants/drapeD/frame_jitter.h"
 #include "variants/drapeD/random_push.h"
 
 // Everything from here on is compiled for AVX2.

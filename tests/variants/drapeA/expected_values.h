@@ -41,7 +41,7 @@ inline constexpr NodeAt restNodes[] = {
 // The first step from rest: every spring at its rest length, so every free
 // node gains gravity / 3.0 * 0.991 = -0.00044044 and moves by it.
 inline constexpr ClothVector firstStepVelocity = {0, -0x1.cdd6e8p-12f, 0};
-// drapeD alone draws a random push; this program never calls rand().
+// This program draws no random push: it never calls rand().
 inline constexpr int randomDraw = 5;
 // No node is held still at rest but the pinned ones.
 inline constexpr bool stillAtFirstStep(int, int) { return false; }

@@ -43,7 +43,7 @@ inline constexpr NodeAt restNodes[] = {
 // -0.000095424 and moves by it, from 14.5 to 14.499905 (0x1.cfff38p+3).
 inline constexpr ClothVector firstStepVelocity = {0, -0x1.903cbep-14f, 0};
 static_assert(14.5f + firstStepVelocity.y == 0x1.cfff38p+3f);
-// drapeD alone draws a random push; this program never calls rand().
+// This program draws no random push: it never calls rand().
 inline constexpr int randomDraw = 5;
 // The rest sheet lies well above the sphere: every node steps.
 inline constexpr bool stillAtFirstStep(int, int) { return false; }

@@ -44,7 +44,7 @@ inline constexpr NodeAt restNodes[] = {
 // The first step from rest: every free node gains -0.004 / 15 * 0.994 =
 // -0.00026507 and moves by it.
 inline constexpr ClothVector firstStepVelocity = {0, -0x1.15f14cp-12f, 0};
-// drapeD alone draws a random push; this program never calls rand().
+// This program draws no random push: it never calls rand().
 inline constexpr int randomDraw = 5;
 // Column 0 starts at y 5.5, under the floor at 5.6: frozen from the start.
 inline constexpr bool stillAtFirstStep(int, int column) { return column == 0; }

@@ -3,7 +3,7 @@
 // program_cloth_test.cpp, from drapeA's table of expected values; the shared
 // phases are tested on drapeA's grid in tests/cloth/.
 
-#include "cloth_fixture.h"
+#include "tests/variants/cloth_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "cloth_fixture.h"
+#include "tests/variants/cloth_fixture.h"
 
 namespace {
 

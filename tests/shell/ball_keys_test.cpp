@@ -1,7 +1,7 @@
-// The ball keys of drapeA and drapeD, compiled against each program's grid
-// and table of expected values: each key moves the ball (or, G, its node)
-// by the program's own step, from a ball away from the origin, and T puts
-// the ball at the program's own place.
+// The ball keys of the programs with a ball, compiled against each
+// program's grid and table of expected values: each key moves the ball (or,
+// G, its node) by the program's own step, from a ball away from the origin,
+// and T puts the ball at the program's own place.
 
 #include <gtest/gtest.h>
 

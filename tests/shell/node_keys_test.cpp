@@ -1,7 +1,7 @@
-// The node keys of drapeB and drapeC, compiled against each program's grid:
-// which node each key moves for each value of the column counter, the pin
-// switch that gates I, J, K and L, and that no counter value reaches past
-// the grid.
+// The node keys of the programs without a ball, compiled against each
+// program's grid: which node each key moves for each value of the column
+// counter, the pin switch that gates I, J, K and L, and that no counter
+// value reaches past the grid.
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ protected:
     }
 };
 
-// The program's own step: 0.0166667 in drapeB, 0.01 in drapeC.
+// The program's own step, from its table of expected values.
 TEST_F(NodeKeysTest, StepIsTheProgramsOwn) {
     layClothAtRest();
     column = gridSize;

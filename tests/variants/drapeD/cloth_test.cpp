@@ -7,8 +7,8 @@
 #include <set>
 #include <vector>
 
-#include "cloth_fixture.h"
-#include "variants/drapeD/frame_jitter.h"
+#include "tests/variants/cloth_fixture.h"
+#include "variants/drapeD/random_push.h"
 
 namespace {
 

@@ -4,9 +4,11 @@ leaves no file behind, numbered pictures and animations come out whole,
 an interrupted capture removes what it had started, whatever it was doing,
 and a seed makes a capture reproducible.
 
-    capture_cli_test.py PATH/TO/drape-capture PATH/TO/unreadable_own_path.so
+    capture_cli_test.py PATH/TO/drape-capture PATH/TO/unreadable_own_path.so PROGRAMS PUSHED
 
 The library, loaded with LD_PRELOAD, hides /proc/self/exe from the launcher.
+PROGRAMS are the programs' names, comma-separated, in order; PUSHED is one
+whose cloth is pushed at random, so that its seed decides what it draws.
 """
 
 import errno
@@ -25,6 +27,8 @@ import unittest
 
 CAPTURE = None
 UNREADABLE_OWN_PATH = None
+PROGRAMS = []
+PUSHED = None
 
 # A capture this long draws for tens of minutes: one that ends within
 # BEFORE_DRAWING seconds has stopped before its frames.
@@ -149,9 +153,10 @@ class CaptureCommand(unittest.TestCase):
             file.write("# two events on one line\n10 tap R extra\n")
         out = os.path.join(self.out, "a.png")
         cases = [
-            (["drapeE", "--out", out], 2, "drape-capture: unknown program 'drapeE': one of drapeA, drapeB, drapeC, drapeD"),
+            (["drape_unknown", "--out", out], 2,
+             "drape-capture: unknown program 'drape_unknown': one of " + ", ".join(PROGRAMS)),
             (["--frames", "10"], 2, "drape-capture: the program comes first"),
-            ([], 2, "drape-capture: which program? One of drapeA, drapeB, drapeC, drapeD."),
+            ([], 2, "drape-capture: which program? One of " + ", ".join(PROGRAMS) + "."),
             (["drapeA", "--frames", "0", "--out", out], 2,
              "drape-capture: --frames needs a whole number of frames from 1 to 999999, not '0'"),
             (["drapeB", "--frames", "-20", "--out", out], 2,
@@ -161,7 +166,7 @@ class CaptureCommand(unittest.TestCase):
             (["drapeB", "--keys", extra, "--out", out], 2,
              f"drape-capture: {extra}:2: unexpected 'extra' after the key 'R'"),
             (["drapeA", "--fps", "30", "--out", out], 2, "drape-capture: unknown option '--fps'\n"),
-            (["drapeD", "--out", os.path.join(self.out, "missing", "a.png")], 1,
+            ([PROGRAMS[-1], "--out", os.path.join(self.out, "missing", "a.png")], 1,
              f"drape-capture: cannot write {self.out}/missing/a.png: No such file or directory"),
             (["drapeA", "--out", os.path.join(keys, "a.gif")], 1,
              f"drape-capture: cannot write {keys}/a.gif: Not a directory"),
@@ -405,7 +410,7 @@ class CaptureCommand(unittest.TestCase):
                     self.addCleanup(elsewhere.cleanup)
                     # Pictures every 50 frames: several are written before the signal.
                     process = subprocess.Popen(
-                        [CAPTURE, "drapeD", "--frames", "100000", "--size", "16x16", "--every", "50",
+                        [CAPTURE, PUSHED, "--frames", "100000", "--size", "16x16", "--every", "50",
                          "--out", os.path.join(self.out, name)],
                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, cwd=elsewhere.name,
                         preexec_fn=no_core_file)
@@ -472,7 +477,7 @@ class CaptureCommand(unittest.TestCase):
         self.assertEqual(struct.unpack(">II", header[16:24]), (64, 48))
 
     def test_an_animation_holds_the_written_frames(self):
-        result = run("drapeD", "--frames", "20", "--every", "5", "--size", "64x48", "--seed", "3",
+        result = run(PUSHED, "--frames", "20", "--every", "5", "--size", "64x48", "--seed", "3",
                      "--out", os.path.join(self.out, "d.gif"))
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(self.left_behind(), ["d.gif"])
@@ -480,10 +485,10 @@ class CaptureCommand(unittest.TestCase):
         self.assertEqual(len(frames), 4)
         self.assertEqual(frames[0], (0, 0, 64, 48))
 
-    def test_a_seed_makes_drapeD_reproducible(self):
+    def test_a_seed_makes_random_pushes_reproducible(self):
         pictures = {}
         for name, seed in (("one", "11"), ("two", "11"), ("other", "12")):
-            result = run("drapeD", "--frames", "60", "--seed", seed, "--camera", "20,0,0,-2,-5",
+            result = run(PUSHED, "--frames", "60", "--seed", seed, "--camera", "20,0,0,-2,-5",
                          "--out", os.path.join(self.out, name + ".png"))
             self.assertEqual(result.returncode, 0, result.stderr)
             with open(os.path.join(self.out, name + ".png"), "rb") as file:
@@ -493,7 +498,7 @@ class CaptureCommand(unittest.TestCase):
 
     def test_the_cloth_hash_tells_runs_apart_to_the_bit(self):
         def cloth_hash(*arguments):
-            result = run("drapeD", "--frames", "60", "--cloth-hash", *arguments)
+            result = run(PUSHED, "--frames", "60", "--cloth-hash", *arguments)
             self.assertEqual(result.returncode, 0, result.stderr)
             self.assertRegex(result.stdout, r"^[0-9a-f]{16}\n$")
             return result.stdout
@@ -710,7 +715,8 @@ class CaptureCommand(unittest.TestCase):
              f"drape-capture: {inputs.name}/k".encode() + b"\\x1b[8m.keys:1: unknown key 'Q'" + keys_list),
             (["drapeA", "--out", "a\x1b[2J.jpg"],
              b"drape-capture: --out needs a path ending in .png or .gif, not 'a\\x1b[2J.jpg'\n"),
-            (["dr\x1b[2Jx"], b"drape-capture: unknown program 'dr\\x1b[2Jx': one of drapeA, drapeB, drapeC, drapeD\n"),
+            (["dr\x1b[2Jx"], b"drape-capture: unknown program 'dr\\x1b[2Jx': one of "
+             + ", ".join(PROGRAMS).encode() + b"\n"),
         ]
         for arguments, message in cases:
             with self.subTest(arguments=[argument[-30:] for argument in arguments]):
@@ -730,4 +736,6 @@ class CaptureCommand(unittest.TestCase):
 if __name__ == "__main__":
     CAPTURE = os.path.abspath(sys.argv.pop(1))
     UNREADABLE_OWN_PATH = os.path.abspath(sys.argv.pop(1))
+    PROGRAMS = sys.argv.pop(1).split(",")
+    PUSHED = sys.argv.pop(1)
     unittest.main(verbosity=2)

@@ -12,10 +12,9 @@ import sys
 from types import SimpleNamespace
 from pathlib import Path
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-import program_docs  # noqa: E402
-
 SOURCE_DIR = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(SOURCE_DIR / "packaging"))
+import program_docs  # noqa: E402
 
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
 CAPTURE = "drape-capture"

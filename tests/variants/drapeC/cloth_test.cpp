@@ -3,7 +3,7 @@
 // Its values, its first step, its pins and the floor's bound are held in
 // program_cloth_test.cpp, from drapeC's table of expected values.
 
-#include "cloth_fixture.h"
+#include "tests/variants/cloth_fixture.h"
 
 namespace {
 
