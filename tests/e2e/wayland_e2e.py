@@ -296,9 +296,9 @@ class CompositorSession(DrapeSession):
         return self.wait_for_screen(lambda later: later.count_differing(shot, step=2) > 100, what)
 
     def move_camera(self):
-        """Holds Down (back, level) until the picture changes: in drapeA and
-        drapeD that takes the camera out of the ball it starts in, so the
-        moving cloth is in sight."""
+        """Holds Down (back, level) until the picture changes: in a program
+        whose camera starts inside the ball that takes it out, so the moving
+        cloth is in sight."""
         shot = self.screenshot()
         self.hold_until("Down", lambda later: later.count_differing(shot, step=2) > 2000,
                         "the picture moving with the camera")
@@ -429,8 +429,8 @@ def under_cage(args):
         session.start()
         session.wait_for_screen(lambda shot: shot.count(is_lit, step=4) > 500,
                                 "the start question under cage")
-        # The camera starts inside the ball in drapeA and drapeD, and the
-        # other programs' cloth is lit: either fills cage's black screen.
+        # drapeA's camera starts inside the lit ball, which fills cage's
+        # black screen.
         session.hold_until("Escape", lambda shot: shot.count(is_lit, step=4) > 2000,
                            "the window under cage")
         session.move_camera()
