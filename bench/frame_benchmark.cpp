@@ -154,8 +154,10 @@ void frameOverDrawing(benchmark::State& state) {
     }
     closeGlWindow(window);
     const double frames = static_cast<double>(state.iterations()) * framesPerBlock;
-    state.counters["frame_us"] = std::chrono::duration<double, std::micro>(frameTime).count() / frames;
-    state.counters["gl_only_us"] = std::chrono::duration<double, std::micro>(drawingTime).count() / frames;
+    state.counters["frame_us"] =
+        std::chrono::duration<double, std::micro>(frameTime).count() / frames;
+    state.counters["gl_only_us"] =
+        std::chrono::duration<double, std::micro>(drawingTime).count() / frames;
     state.counters["frame/gl_only"] = median(realRatios);
     state.counters["cpu_frame/gl_only"] = median(processRatios);
 }

@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
     const int frames = std::atoi(argv[1]);
     cameraPitch = std::strtof(argv[2], nullptr);
     cameraYaw = std::strtof(argv[3], nullptr);
-    cameraOffset = {std::strtof(argv[4], nullptr), std::strtof(argv[5], nullptr), std::strtof(argv[6], nullptr)};
+    cameraOffset = {std::strtof(argv[4], nullptr), std::strtof(argv[5], nullptr),
+                    std::strtof(argv[6], nullptr)};
 
     GlWindow window{};
     if (!openGlWindow(window, "drape capture reference")) {
@@ -43,7 +44,8 @@ int main(int argc, char** argv) {
         SDL_PumpEvents();
     }
     glFinish();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("%.4f\n", seconds);
     forgetShapeCache();
     closeGlWindow(window);

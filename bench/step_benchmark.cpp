@@ -48,7 +48,9 @@ BENCHMARK(coldTimeStep)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterati
 // and of phases 4 and 5 (the copy-back).
 static void coldTimeStepPhases(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
-    auto micros = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
+    auto micros = [](Clock::duration d) {
+        return std::chrono::duration<double, std::micro>(d).count();
+    };
     auto median = [](std::vector<double>& v) {
         std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
         return v[v.size() / 2];

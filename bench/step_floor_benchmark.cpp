@@ -26,9 +26,12 @@ constexpr int springEvaluationsPerFrame =
 std::vector<double> realisticSquaredLengths() {
     std::vector<double> squares;
     squares.reserve(springEvaluationsPerFrame);
-    for (int r = 0; r < gridSize && static_cast<int>(squares.size()) < springEvaluationsPerFrame; ++r) {
+    for (int r = 0; r < gridSize && static_cast<int>(squares.size()) < springEvaluationsPerFrame;
+         ++r) {
         for (int c = 0; c < gridSize; ++c) {
-            for (int k = 0; k < maxSlots && static_cast<int>(squares.size()) < springEvaluationsPerFrame; ++k) {
+            for (int k = 0;
+                 k < maxSlots && static_cast<int>(squares.size()) < springEvaluationsPerFrame;
+                 ++k) {
                 const double length = clothGrid[r][c].currentLength[k];
                 squares.push_back(length * length);
             }
@@ -83,11 +86,13 @@ void stepOverFloor(benchmark::State& state) {
         const auto end = Clock::now();
         stepTime += middle - start;
         floorTime += end - middle;
-        ratios.push_back(std::chrono::duration<double>(middle - start) / std::chrono::duration<double>(end - middle));
+        ratios.push_back(std::chrono::duration<double>(middle - start) /
+                         std::chrono::duration<double>(end - middle));
     }
     const double steps = static_cast<double>(state.iterations()) * runsPerBatch;
     state.counters["step_us"] = std::chrono::duration<double, std::micro>(stepTime).count() / steps;
-    state.counters["floor_us"] = std::chrono::duration<double, std::micro>(floorTime).count() / steps;
+    state.counters["floor_us"] =
+        std::chrono::duration<double, std::micro>(floorTime).count() / steps;
     std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
     state.counters["step/floor"] = ratios[ratios.size() / 2];
 }

@@ -24,11 +24,11 @@
 #include "capture/progress_meter.h"
 #include "capture/quoted_input.h"
 #include "cloth/random.h"
+#include "platform/capture_platform.h"
 #include "render/camera.h"
 #include "render/cloth_vertex_hash.h"
 #include "render/scene_setup.h"
 #include "render/shapes.h"
-#include "platform/capture_platform.h"
 #include "shell/main_loop.h"
 #include "shell/viewport.h"
 
@@ -49,7 +49,8 @@ int report(const std::string& message, int status) {
 
 // Where each written frame goes: one path, or numbered ones for several
 // pictures; none when only the cloth's hash is asked for.
-std::vector<std::string> outputPaths(const CaptureOptions& options, const std::vector<int>& written) {
+std::vector<std::string> outputPaths(const CaptureOptions& options,
+                                     const std::vector<int>& written) {
     if (options.outPath.empty()) return {};
     if (options.outKind == OutputKind::animation || written.size() == 1) return {options.outPath};
     std::vector<std::string> paths;
@@ -98,15 +99,18 @@ int capture(const CaptureOptions& options, const std::vector<KeyEvent>& keyEvent
 
     // Destroyed before `outputs`, whose stream it writes its trailer to.
     GifAnimation animation;
-    const bool writesAnimation = !options.outPath.empty() && options.outKind == OutputKind::animation;
+    const bool writesAnimation =
+        !options.outPath.empty() && options.outKind == OutputKind::animation;
     if (writesAnimation) {
         std::FILE* stream = outputs.start(0, error);
-        if (stream == nullptr || !animation.open(stream, shownPath(options.outPath), options.width, options.height, error)) {
+        if (stream == nullptr || !animation.open(stream, shownPath(options.outPath), options.width,
+                                                 options.height, error)) {
             return report(error, exitFailed);
         }
     }
 
-    std::vector<unsigned char> picture(static_cast<std::size_t>(options.width) * options.height * 3);
+    std::vector<unsigned char> picture(static_cast<std::size_t>(options.width) * options.height *
+                                       3);
     ProgressMeter progress(std::string("drape-capture ") + programName, options.frames);
     std::size_t nextEvent = 0;
     std::size_t nextWritten = 0;
@@ -139,7 +143,8 @@ int capture(const CaptureOptions& options, const std::vector<KeyEvent>& keyEvent
             } else {
                 std::FILE* stream = outputs.start(nextWritten, error);
                 ok = stream != nullptr &&
-                     writePng(stream, shownPath(paths[nextWritten]), picture.data(), options.width, options.height, error) &&
+                     writePng(stream, shownPath(paths[nextWritten]), picture.data(), options.width,
+                              options.height, error) &&
                      outputs.finish(error);
             }
             if (!ok) {

@@ -14,8 +14,11 @@ namespace {
 
 bool endsWithIgnoringCase(std::string_view text, std::string_view ending) {
     if (text.size() < ending.size()) return false;
-    return std::equal(ending.begin(), ending.end(), text.end() - static_cast<std::ptrdiff_t>(ending.size()),
-                      [](char wanted, char given) { return std::tolower(static_cast<unsigned char>(given)) == wanted; });
+    return std::equal(ending.begin(), ending.end(),
+                      text.end() - static_cast<std::ptrdiff_t>(ending.size()),
+                      [](char wanted, char given) {
+                          return std::tolower(static_cast<unsigned char>(given)) == wanted;
+                      });
 }
 
 // The whole text must be the number: "12x" and "" are refused.
@@ -42,7 +45,8 @@ bool parseCamera(std::string_view text, CameraSetting& camera) {
         const std::size_t comma = text.find(',', start);
         const bool last = i + 1 == values.size();
         if (last != (comma == std::string_view::npos)) return false;
-        const std::string_view field = text.substr(start, last ? std::string_view::npos : comma - start);
+        const std::string_view field =
+            text.substr(start, last ? std::string_view::npos : comma - start);
         if (!parseFinite(field, values[i])) return false;
         start = comma + 1;
     }
@@ -126,13 +130,15 @@ bool parseCaptureOptions(const std::vector<std::string>& arguments, CaptureOptio
         std::string_view argument = arguments[i];
         std::string_view value;
         bool valueInline = false;
-        if (const std::size_t equals = argument.find('='); argument.starts_with("--") && equals != std::string_view::npos) {
+        if (const std::size_t equals = argument.find('=');
+            argument.starts_with("--") && equals != std::string_view::npos) {
             value = argument.substr(equals + 1);
             argument = argument.substr(0, equals);
             valueInline = true;
         }
-        const auto option = std::find_if(std::begin(valueOptions), std::end(valueOptions),
-                                         [&](const ValueOption& known) { return known.name == argument; });
+        const auto option =
+            std::find_if(std::begin(valueOptions), std::end(valueOptions),
+                         [&](const ValueOption& known) { return known.name == argument; });
         if (option == std::end(valueOptions)) {
             error = "unknown option " + quotedInput(arguments[i]);
             return false;
@@ -150,8 +156,8 @@ bool parseCaptureOptions(const std::vector<std::string>& arguments, CaptureOptio
             value = arguments[++i];
         }
         if (!applyValue(option->name, value, options)) {
-            error = std::string(option->name) + " needs " + std::string(option->expected) + ", not " +
-                    quotedInput(value);
+            error = std::string(option->name) + " needs " + std::string(option->expected) +
+                    ", not " + quotedInput(value);
             return false;
         }
         if (option->name == "--every") everyGiven = true;
@@ -165,7 +171,8 @@ bool parseCaptureOptions(const std::vector<std::string>& arguments, CaptureOptio
 }
 
 bool isCaptureProgram(const std::string& name) {
-    return std::find(std::begin(capturePrograms), std::end(capturePrograms), name) != std::end(capturePrograms);
+    return std::find(std::begin(capturePrograms), std::end(capturePrograms), name) !=
+           std::end(capturePrograms);
 }
 
 const char* captureUsage() {

@@ -24,7 +24,8 @@ int paletteSizeFor(int colours) {
 
 // The "loop for ever" extension that browsers honour.
 bool putLoopForever(GifFileType* gif) {
-    static const GifByteType application[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
+    static const GifByteType application[] = {'N', 'E', 'T', 'S', 'C', 'A',
+                                              'P', 'E', '2', '.', '0'};
     static const GifByteType loop[] = {1, 0, 0};  // sub-block 1, repeat count 0: for ever
     return EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
            EGifPutExtensionBlock(gif, sizeof application, application) == GIF_OK &&
@@ -36,9 +37,11 @@ bool putLoopForever(GifFileType* gif) {
 
 int GifAnimation::writeToStream(GifFileType* gif, const GifByteType* bytes, int count) {
     GifAnimation& animation = *static_cast<GifAnimation*>(gif->UserData);
-    const std::size_t written = std::fwrite(bytes, 1, static_cast<std::size_t>(count), animation.stream_);
+    const std::size_t written =
+        std::fwrite(bytes, 1, static_cast<std::size_t>(count), animation.stream_);
     // giflib only learns that the write fell short; the reason is kept here.
-    if (written != static_cast<std::size_t>(count) && animation.writeError_ == 0) animation.writeError_ = errno;
+    if (written != static_cast<std::size_t>(count) && animation.writeError_ == 0)
+        animation.writeError_ = errno;
     return static_cast<int>(written);
 }
 
@@ -51,7 +54,8 @@ GifAnimation::~GifAnimation() {
     if (gif_ != nullptr) EGifCloseFile(gif_, nullptr);
 }
 
-bool GifAnimation::open(std::FILE* stream, const std::string& name, int width, int height, std::string& error) {
+bool GifAnimation::open(std::FILE* stream, const std::string& name, int width, int height,
+                        std::string& error) {
     stream_ = stream;
     name_ = name;
     writeError_ = 0;
@@ -71,7 +75,8 @@ bool GifAnimation::open(std::FILE* stream, const std::string& name, int width, i
     return true;
 }
 
-bool GifAnimation::addFrame(const unsigned char* rgbBottomUp, int delayCentiseconds, std::string& error) {
+bool GifAnimation::addFrame(const unsigned char* rgbBottomUp, int delayCentiseconds,
+                            std::string& error) {
     const std::size_t rowBytes = static_cast<std::size_t>(width_) * 3;
     current_.resize(rowBytes * static_cast<std::size_t>(height_));
     for (int y = 0; y < height_; ++y) {
@@ -114,20 +119,23 @@ bool GifAnimation::addFrame(const unsigned char* rgbBottomUp, int delayCentiseco
     // total is exact. The time is shared out evenly: no piece is so short
     // that a viewer would lengthen it (browsers show under 2 cs as 10).
     constexpr int longestDelay = 65535;
-    const int pieces = delayCentiseconds > longestDelay ? (delayCentiseconds - 1) / longestDelay + 1 : 1;
+    const int pieces =
+        delayCentiseconds > longestDelay ? (delayCentiseconds - 1) / longestDelay + 1 : 1;
     for (int piece = 0; piece < pieces; ++piece) {
         const int share = delayCentiseconds / pieces + (piece < delayCentiseconds % pieces ? 1 : 0);
-        const bool written = piece == 0 ? putRegion(left, top, right - left + 1, bottom - top + 1, share, error)
-                                        : putRegion(0, 0, 1, 1, share, error);
+        const bool written =
+            piece == 0 ? putRegion(left, top, right - left + 1, bottom - top + 1, share, error)
+                       : putRegion(0, 0, 1, 1, share, error);
         if (!written) return false;
     }
     previous_.swap(current_);
     return true;
 }
 
-bool GifAnimation::putRegion(int left, int top, int regionWidth, int regionHeight, int delayCentiseconds,
-                             std::string& error) {
-    const std::size_t pixels = static_cast<std::size_t>(regionWidth) * static_cast<std::size_t>(regionHeight);
+bool GifAnimation::putRegion(int left, int top, int regionWidth, int regionHeight,
+                             int delayCentiseconds, std::string& error) {
+    const std::size_t pixels =
+        static_cast<std::size_t>(regionWidth) * static_cast<std::size_t>(regionHeight);
     std::vector<GifByteType> indices(pixels);
     std::vector<GifColorType> palette;
 
@@ -135,9 +143,11 @@ bool GifAnimation::putRegion(int left, int top, int regionWidth, int regionHeigh
     std::unordered_map<std::uint32_t, GifByteType> exact;
     bool fits = true;
     for (int y = 0; y < regionHeight && fits; ++y) {
-        const unsigned char* pixel = current_.data() + (static_cast<std::size_t>(top + y) * width_ + left) * 3;
+        const unsigned char* pixel =
+            current_.data() + (static_cast<std::size_t>(top + y) * width_ + left) * 3;
         for (int x = 0; x < regionWidth; ++x, pixel += 3) {
-            const std::uint32_t key = (std::uint32_t{pixel[0]} << 16) | (std::uint32_t{pixel[1]} << 8) | pixel[2];
+            const std::uint32_t key =
+                (std::uint32_t{pixel[0]} << 16) | (std::uint32_t{pixel[1]} << 8) | pixel[2];
             auto found = exact.find(key);
             if (found == exact.end()) {
                 if (palette.size() == 256) {
@@ -155,7 +165,8 @@ bool GifAnimation::putRegion(int left, int top, int regionWidth, int regionHeigh
         std::vector<GifByteType> green(pixels);
         std::vector<GifByteType> blue(pixels);
         for (int y = 0; y < regionHeight; ++y) {
-            const unsigned char* pixel = current_.data() + (static_cast<std::size_t>(top + y) * width_ + left) * 3;
+            const unsigned char* pixel =
+                current_.data() + (static_cast<std::size_t>(top + y) * width_ + left) * 3;
             for (int x = 0; x < regionWidth; ++x, pixel += 3) {
                 const std::size_t at = static_cast<std::size_t>(y) * regionWidth + x;
                 red[at] = pixel[0];
@@ -165,14 +176,16 @@ bool GifAnimation::putRegion(int left, int top, int regionWidth, int regionHeigh
         }
         int colours = 256;
         palette.assign(256, GifColorType{0, 0, 0});
-        if (GifQuantizeBuffer(static_cast<unsigned>(regionWidth), static_cast<unsigned>(regionHeight), &colours,
-                              red.data(), green.data(), blue.data(), indices.data(), palette.data()) != GIF_OK) {
+        if (GifQuantizeBuffer(
+                static_cast<unsigned>(regionWidth), static_cast<unsigned>(regionHeight), &colours,
+                red.data(), green.data(), blue.data(), indices.data(), palette.data()) != GIF_OK) {
             error = "GIF encoding failed: the colours could not be reduced to a palette";
             return false;
         }
         palette.resize(static_cast<std::size_t>(colours));
     }
-    palette.resize(static_cast<std::size_t>(paletteSizeFor(static_cast<int>(palette.size()))), GifColorType{0, 0, 0});
+    palette.resize(static_cast<std::size_t>(paletteSizeFor(static_cast<int>(palette.size()))),
+                   GifColorType{0, 0, 0});
 
     ColorMapObject* colourMap = GifMakeMapObject(static_cast<int>(palette.size()), palette.data());
     if (colourMap == nullptr) {
@@ -186,11 +199,13 @@ bool GifAnimation::putRegion(int left, int top, int regionWidth, int regionHeigh
     control.TransparentColor = NO_TRANSPARENT_COLOR;
     GifByteType controlBytes[4];
     const std::size_t controlLength = EGifGCBToExtension(&control, controlBytes);
-    bool written = EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(controlLength), controlBytes) ==
-                       GIF_OK &&
-                   EGifPutImageDesc(gif_, left, top, regionWidth, regionHeight, false, colourMap) == GIF_OK;
+    bool written =
+        EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(controlLength),
+                         controlBytes) == GIF_OK &&
+        EGifPutImageDesc(gif_, left, top, regionWidth, regionHeight, false, colourMap) == GIF_OK;
     for (int y = 0; y < regionHeight && written; ++y) {
-        written = EGifPutLine(gif_, indices.data() + static_cast<std::size_t>(y) * regionWidth, regionWidth) == GIF_OK;
+        written = EGifPutLine(gif_, indices.data() + static_cast<std::size_t>(y) * regionWidth,
+                              regionWidth) == GIF_OK;
     }
     GifFreeMapObject(colourMap);
     if (!written) {

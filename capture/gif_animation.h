@@ -25,7 +25,8 @@ public:
     // must stay open until the animation is closed or destroyed (destroyed
     // unclosed, it still writes the trailer). Every failure after this names
     // the file as `name`, with the system's reason when a write failed.
-    bool open(std::FILE* stream, const std::string& name, int width, int height, std::string& error);
+    bool open(std::FILE* stream, const std::string& name, int width, int height,
+              std::string& error);
     // Adds a frame (3 bytes a pixel, rows bottom first as glReadPixels gives
     // them) shown for `delayCentiseconds`, however long: past the 65535 a
     // GIF frame can hold, the picture stays for further delays that add up

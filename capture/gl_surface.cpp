@@ -2,8 +2,8 @@
 
 #include <string>
 
-GlSurfaceFailure openGlSurface(GlSurface& surface, const char* title, int x, int y, int width, int height,
-                               Uint32 flags) {
+GlSurfaceFailure openGlSurface(GlSurface& surface, const char* title, int x, int y, int width,
+                               int height, Uint32 flags) {
     surface = GlSurface{};
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);

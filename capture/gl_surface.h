@@ -18,8 +18,8 @@ enum class GlSurfaceFailure { none, window, context };
 // creates the window (SDL_WINDOW_OPENGL added to `flags`) and its context,
 // and makes it current. SDL's video must be initialised. On failure says
 // which step failed, with nothing held; SDL_GetError() tells why.
-GlSurfaceFailure openGlSurface(GlSurface& surface, const char* title, int x, int y, int width, int height,
-                               Uint32 flags);
+GlSurfaceFailure openGlSurface(GlSurface& surface, const char* title, int x, int y, int width,
+                               int height, Uint32 flags);
 
 // Releases the context, then the window. Safe on a surface that failed to
 // open, and twice. SDL's video and the GL library stay loaded: unloading them

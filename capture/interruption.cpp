@@ -62,7 +62,8 @@ void catchInterruptions() {
     action.sa_flags = SA_RESTART;
     for (const int signalNumber : endSignals) {
         struct sigaction current {};
-        if (sigaction(signalNumber, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;
+        if (sigaction(signalNumber, nullptr, &current) != 0 || current.sa_handler == SIG_IGN)
+            continue;
         sigaction(signalNumber, &action, nullptr);
     }
 }

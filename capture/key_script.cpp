@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -21,6 +21,7 @@ struct KeyName {
 
 // The README's key table, and the two spellings without a space.
 constexpr KeyName keyNames[] = {
+    // clang-format off
     {"page up", virtualKeyPageUp},    {"pageup", virtualKeyPageUp},
     {"page down", virtualKeyPageDown}, {"pagedown", virtualKeyPageDown},
     {"w", 'W'}, {"s", 'S'},
@@ -29,6 +30,7 @@ constexpr KeyName keyNames[] = {
     {"a", 'A'}, {"d", 'D'}, {"i", 'I'}, {"k", 'K'}, {"l", 'L'}, {"j", 'J'},
     {"o", 'O'}, {"p", 'P'}, {"t", 'T'}, {"h", 'H'}, {"f", 'F'}, {"g", 'G'},
     {"r", 'R'}, {"b", 'B'},
+    // clang-format on
 };
 
 constexpr std::string_view keyList =
@@ -102,7 +104,8 @@ bool parseLine(std::string_view line, int order, ScriptLine& parsed, std::string
         return false;
     }
     int frame = 0;
-    const auto [stop, failure] = std::from_chars(frameText.data(), frameText.data() + frameText.size(), frame);
+    const auto [stop, failure] =
+        std::from_chars(frameText.data(), frameText.data() + frameText.size(), frame);
     if (failure != std::errc() || stop != frameText.data() + frameText.size() || frame < 1 ||
         frame > lastScriptFrame) {
         problem = "expected a frame number from 1 to " + std::to_string(lastScriptFrame) +
@@ -122,17 +125,20 @@ bool parseLine(std::string_view line, int order, ScriptLine& parsed, std::string
     }
     const std::string key = normalised(keyText);
     if (key == "f1") {
-        problem = "F1 switches the window to fullscreen; a capture has no window, so it cannot be scripted";
+        problem =
+            "F1 switches the window to fullscreen; a capture has no window, so it cannot be scripted";
         return false;
     }
     if (key == "escape" || key == "esc") {
-        problem = "Escape quits the program; a capture ends after --frames instead, so it cannot be scripted";
+        problem =
+            "Escape quits the program; a capture ends after --frames instead, so it cannot be scripted";
         return false;
     }
     const auto known = std::find_if(std::begin(keyNames), std::end(keyNames),
                                     [&](const KeyName& name) { return name.name == key; });
     if (known == std::end(keyNames)) {
-        problem = "unknown key " + quotedInput(keyText) + ": expected one of " + std::string(keyList);
+        problem =
+            "unknown key " + quotedInput(keyText) + ": expected one of " + std::string(keyList);
         return false;
     }
     if (!rest.empty()) {
@@ -161,8 +167,9 @@ bool parseKeyScript(std::string_view text, std::string_view fileName, std::vecto
         // Named at the line the limit falls in, where an editor finds it.
         const std::string_view allowed = text.substr(0, maximumKeyScriptBytes);
         const long line = 1 + std::count(allowed.begin(), allowed.end(), '\n');
-        error = shownPath(fileName) + ":" + std::to_string(line) + ": the key script goes on past " +
-                std::to_string(maximumKeyScriptBytes) + " bytes (1 MB), the most a key script may have";
+        error = shownPath(fileName) + ":" + std::to_string(line) +
+                ": the key script goes on past " + std::to_string(maximumKeyScriptBytes) +
+                " bytes (1 MB), the most a key script may have";
         return false;
     }
     std::vector<Ordered> ordered;
@@ -174,7 +181,8 @@ bool parseKeyScript(std::string_view text, std::string_view fileName, std::vecto
         std::string_view line = text.substr(start, end - start);
         start = end + 1;
         ++lineNumber;
-        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos)
+            line = line.substr(0, hash);
         if (trimmed(line).empty()) continue;
 
         ScriptLine parsed{};
@@ -186,7 +194,8 @@ bool parseKeyScript(std::string_view text, std::string_view fileName, std::vecto
         const bool down = parsed.action != Action::up;
         ordered.push_back({parsed.frame, 1, parsed.order, {parsed.frame, down, parsed.virtualKey}});
         if (parsed.action == Action::tap) {
-            ordered.push_back({parsed.frame + 1, 0, parsed.order, {parsed.frame + 1, false, parsed.virtualKey}});
+            ordered.push_back(
+                {parsed.frame + 1, 0, parsed.order, {parsed.frame + 1, false, parsed.virtualKey}});
         }
     }
     std::stable_sort(ordered.begin(), ordered.end(), [](const Ordered& a, const Ordered& b) {
@@ -225,7 +234,8 @@ bool readKeyScript(const std::string& path, std::vector<KeyEvent>& events, std::
     return parseKeyScript(text, path, events, error);
 }
 
-std::span<const KeyEvent> takeKeyEvents(const std::vector<KeyEvent>& events, std::size_t& next, int frame) {
+std::span<const KeyEvent> takeKeyEvents(const std::vector<KeyEvent>& events, std::size_t& next,
+                                        int frame) {
     while (next < events.size() && events[next].frame < frame) ++next;
     const std::size_t first = next;
     while (next < events.size() && events[next].frame == frame) ++next;

@@ -33,9 +33,9 @@ inline constexpr int lastScriptFrame = 999999;
 inline constexpr std::size_t maximumKeyScriptBytes = 1048576;
 
 struct KeyEvent {
-    int frame;        // applied before this frame is drawn, from 1
-    bool down;        // true: the key goes down; false: up
-    int virtualKey;   // the Windows virtual-key code the programs' keyDown uses
+    int frame;       // applied before this frame is drawn, from 1
+    bool down;       // true: the key goes down; false: up
+    int virtualKey;  // the Windows virtual-key code the programs' keyDown uses
 };
 
 // Reads the script at `path`. The events come out in the order they apply:
@@ -53,4 +53,5 @@ bool parseKeyScript(std::string_view text, std::string_view fileName, std::vecto
 
 // The events of `frame`, in the order they apply, from events[next] on;
 // leaves `next` at the first event of a later frame.
-std::span<const KeyEvent> takeKeyEvents(const std::vector<KeyEvent>& events, std::size_t& next, int frame);
+std::span<const KeyEvent> takeKeyEvents(const std::vector<KeyEvent>& events, std::size_t& next,
+                                        int frame);

@@ -62,8 +62,9 @@ int main(int argc, char** argv) {
     }
     if (!isCaptureProgram(program)) {
         if (program.starts_with("-")) {
-            return badCommand("the program comes first: drape-capture PROGRAM [OPTIONS] --out PATH, PROGRAM one of " +
-                              programList());
+            return badCommand(
+                "the program comes first: drape-capture PROGRAM [OPTIONS] --out PATH, PROGRAM one of " +
+                programList());
         }
         return badCommand("unknown program " + quotedInput(program) + ": one of " + programList());
     }
@@ -72,9 +73,10 @@ int main(int argc, char** argv) {
     std::string directory;
     std::string error;
     if (!ownDirectory(directory, error)) {
-        std::fprintf(stderr,
-                     "drape-capture: cannot find %s: it lies beside drape-capture, whose own path is unknown (%s)\n",
-                     engineName.c_str(), error.c_str());
+        std::fprintf(
+            stderr,
+            "drape-capture: cannot find %s: it lies beside drape-capture, whose own path is unknown (%s)\n",
+            engineName.c_str(), error.c_str());
         return exitFailed;
     }
     const std::string engine = directory + (directory == "/" ? "" : "/") + engineName;
@@ -83,6 +85,7 @@ int main(int argc, char** argv) {
     for (int i = 2; i < argc; ++i) engineArguments.push_back(argv[i]);
     engineArguments.push_back(nullptr);
     execv(engine.c_str(), engineArguments.data());
-    std::fprintf(stderr, "drape-capture: cannot start %s: %s\n", engine.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "drape-capture: cannot start %s: %s\n", engine.c_str(),
+                 std::strerror(errno));
     return exitFailed;
 }

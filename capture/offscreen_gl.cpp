@@ -1,7 +1,7 @@
 #include "capture/offscreen_gl.h"
 
-#include <SDL2/SDL.h>
 #include <GL/gl.h>
+#include <SDL2/SDL.h>
 
 #include <cstdlib>
 
@@ -25,8 +25,7 @@ bool openOffscreenGl(OffscreenGl& gl, int width, int height, std::string& error)
         return false;
     }
     switch (openGlSurface(gl.surface, "drape-capture", 0, 0, width, height, SDL_WINDOW_HIDDEN)) {
-    case GlSurfaceFailure::none:
-        break;
+    case GlSurfaceFailure::none: break;
     case GlSurfaceFailure::window:
         error = std::string("no offscreen GL surface (EGL): ") + SDL_GetError();
         return false;

@@ -86,13 +86,15 @@ bool mayOverrideOwnership() {
 // A name nobody else is likely to have chosen; mkdirat's refusal of an
 // existing one makes it safe all the same.
 std::string randomStagingName() {
-    static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static constexpr char letters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     unsigned char bytes[6];
     if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
         std::uint64_t mixed = (static_cast<std::uint64_t>(now.tv_nsec) * 0x9E3779B97F4A7C15ULL) ^
-                              (static_cast<std::uint64_t>(getpid()) << 32) ^ static_cast<std::uint64_t>(now.tv_sec);
+                              (static_cast<std::uint64_t>(getpid()) << 32) ^
+                              static_cast<std::uint64_t>(now.tv_sec);
         for (unsigned char& byte : bytes) {
             byte = static_cast<unsigned char>(mixed);
             mixed = mixed * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -156,7 +158,8 @@ void onFatalSignal(int signalNumber) {
     for (std::size_t i = 0; i < std::size(fatalSignals); ++i) {
         if (fatalSignals[i] != signalNumber) continue;
         struct sigaction previous = previousActions[i];
-        if ((previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler == SIG_IGN) previous.sa_handler = SIG_DFL;
+        if ((previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler == SIG_IGN)
+            previous.sa_handler = SIG_DFL;
         sigaction(signalNumber, &previous, nullptr);
     }
     raise(signalNumber);
@@ -202,7 +205,8 @@ bool OutputFiles::prepare(const std::vector<std::string>& paths, std::string& er
     const std::string directory = directoryOf(paths_[0]);
     for (const std::string& path : paths_) {
         if (directoryOf(path) != directory) {
-            error = "cannot write " + shownPath(path) + ": not in the directory of " + shownPath(paths_[0]);
+            error = "cannot write " + shownPath(path) + ": not in the directory of " +
+                    shownPath(paths_[0]);
             discard();
             return false;
         }
@@ -245,8 +249,9 @@ bool OutputFiles::prepare(const std::vector<std::string>& paths, std::string& er
             return false;
         }
         if (stickyDirectoryKeepsFile(directoryStatus, existing, user, overridesOwnership)) {
-            error = cannotWrite(index, EPERM) +
-                    " (another user's file in a directory where only a file's owner may replace it)";
+            error =
+                cannotWrite(index, EPERM) +
+                " (another user's file in a directory where only a file's owner may replace it)";
             discard();
             return false;
         }
@@ -268,14 +273,16 @@ bool OutputFiles::prepare(const std::vector<std::string>& paths, std::string& er
             return false;
         }
     }
-    staging_ = openat(directory_, stagingName_.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    staging_ =
+        openat(directory_, stagingName_.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (staging_ < 0) {
         error = cannotWrite(0, errno);
         discard();
         return false;
     }
     if (!crashCleanup.taken.exchange(true)) {
-        std::strncpy(crashCleanup.stagingName, stagingName_.c_str(), sizeof crashCleanup.stagingName - 1);
+        std::strncpy(crashCleanup.stagingName, stagingName_.c_str(),
+                     sizeof crashCleanup.stagingName - 1);
         crashCleanup.started.store(0);
         crashCleanup.directory.store(directory_);
         crashCleanup.staging.store(staging_);
@@ -399,13 +406,15 @@ bool OutputFiles::publish(std::string& error) {
                 failure = errno;
             }
         }
-        if (failure == 0 && renameat(staging_, temporary.c_str(), directory_, name) != 0) failure = errno;
+        if (failure == 0 && renameat(staging_, temporary.c_str(), directory_, name) != 0)
+            failure = errno;
         if (failure != 0) {
             error = cannotWrite(index, failure);
             // This file first: still in place if it was linked, back in
             // place if it was moved aside.
             if (backups[index] == Backup::linked) unlinkat(staging_, backupName(index).c_str(), 0);
-            if (backups[index] == Backup::movedAside) renameat(staging_, backupName(index).c_str(), directory_, name);
+            if (backups[index] == Backup::movedAside)
+                renameat(staging_, backupName(index).c_str(), directory_, name);
             rollBack(index, backups);
             discard();
             return false;
@@ -435,7 +444,8 @@ void OutputFiles::discard() {
     if (staging_ >= 0) {
         // A replaced file that could not be put back stays in the private
         // directory, which then stays too: better than lost.
-        for (std::size_t index = 0; index < started_; ++index) unlinkat(staging_, shortName(index).c_str(), 0);
+        for (std::size_t index = 0; index < started_; ++index)
+            unlinkat(staging_, shortName(index).c_str(), 0);
         unlinkat(staging_, probeName, 0);
         close(staging_);
         staging_ = -1;

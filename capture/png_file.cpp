@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
-bool writePng(std::FILE* stream, const std::string& name, const unsigned char* rgbBottomUp, int width, int height,
-              std::string& error) {
+bool writePng(std::FILE* stream, const std::string& name, const unsigned char* rgbBottomUp,
+              int width, int height, std::string& error) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -19,7 +19,8 @@ bool writePng(std::FILE* stream, const std::string& name, const unsigned char* r
     // with the system's reason; libpng's own writer only says "Write Error".
     std::vector<unsigned char> encoded(PNG_IMAGE_PNG_SIZE_MAX(image));
     png_alloc_size_t size = encoded.size();
-    if (png_image_write_to_memory(&image, encoded.data(), &size, 0, rgbBottomUp, rowStride, nullptr) == 0) {
+    if (png_image_write_to_memory(&image, encoded.data(), &size, 0, rgbBottomUp, rowStride,
+                                  nullptr) == 0) {
         error = "cannot write " + name + ": " + image.message;
         png_image_free(&image);
         return false;

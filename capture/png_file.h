@@ -16,8 +16,8 @@ struct RgbPicture {
 // glReadPixels gives them) to `stream` as a PNG. False with `error` on
 // failure, which names the file as `name` and gives the system's reason
 // when a write failed.
-bool writePng(std::FILE* stream, const std::string& name, const unsigned char* rgbBottomUp, int width, int height,
-              std::string& error);
+bool writePng(std::FILE* stream, const std::string& name, const unsigned char* rgbBottomUp,
+              int width, int height, std::string& error);
 
 // Reads a PNG of any colour type into 8-bit RGB (alpha dropped onto black).
 bool readPng(const std::string& path, RgbPicture& picture, std::string& error);

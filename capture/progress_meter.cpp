@@ -18,8 +18,8 @@ std::string progressText(int framesDone, int totalFrames, double secondsSpent) {
     char text[128];
     if (rate > 0) {
         const long secondsLeft = std::lround((totalFrames - framesDone) / rate);
-        std::snprintf(text, sizeof text, "frame %d of %d, %.1f frames/s, %ld:%02ld left", framesDone, totalFrames,
-                      rate, secondsLeft / 60, secondsLeft % 60);
+        std::snprintf(text, sizeof text, "frame %d of %d, %.1f frames/s, %ld:%02ld left",
+                      framesDone, totalFrames, rate, secondsLeft / 60, secondsLeft % 60);
     } else {
         std::snprintf(text, sizeof text, "frame %d of %d", framesDone, totalFrames);
     }
@@ -41,7 +41,8 @@ void ProgressMeter::frameDone(int framesDone) {
     shown_ = true;
     const double seconds = std::chrono::duration<double>(now - start_).count();
     // Carriage return and erase to the end of the line: the line is redrawn in place.
-    std::fprintf(stderr, "\r\033[K%s: %s", label_.c_str(), progressText(framesDone, totalFrames_, seconds).c_str());
+    std::fprintf(stderr, "\r\033[K%s: %s", label_.c_str(),
+                 progressText(framesDone, totalFrames_, seconds).c_str());
     std::fflush(stderr);
 }
 

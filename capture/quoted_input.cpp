@@ -57,12 +57,17 @@ std::string shownInput(std::string_view text, std::size_t limit) {
         char escape[5];
         if (c >= 0x20 && c < 0x7F && c != '\\') {
             piece = text.substr(at, 1);
-        } else if (const std::size_t length = c >= 0x80 ? printableCharacterLength(text.substr(at)) : 0;
+        } else if (const std::size_t length =
+                       c >= 0x80 ? printableCharacterLength(text.substr(at)) : 0;
                    length > 0) {
             piece = text.substr(at, length);
             used = length;
         } else {
-            const char* named = c == '\\' ? "\\\\" : c == '\t' ? "\\t" : c == '\n' ? "\\n" : c == '\r' ? "\\r" : nullptr;
+            const char* named = c == '\\'   ? "\\\\"
+                                : c == '\t' ? "\\t"
+                                : c == '\n' ? "\\n"
+                                : c == '\r' ? "\\r"
+                                            : nullptr;
             if (named != nullptr) {
                 piece = named;
             } else {

@@ -26,7 +26,7 @@ struct ClothNode {
     ClothVector netForce;                   // springForceSum + gravity
     float restLength[maxSlots];
     float currentLength[maxSlots];
-    float compression[maxSlots];            // restLength - currentLength
+    float compression[maxSlots];  // restLength - currentLength
 };
 
 static_assert(sizeof(ClothVector) == 3 * sizeof(float));

@@ -30,8 +30,7 @@ inline void accelerate(ClothNode& node, Mass mass) {
 // velocity. The moved position is computed from the node before the copy, so
 // that it is not read back from the copy still on its way to memory.
 inline void moveInto(ClothNode& next, const ClothNode& node) {
-    const ClothVector moved = {node.position.x + node.velocity.x,
-                               node.position.y + node.velocity.y,
+    const ClothVector moved = {node.position.x + node.velocity.x, node.position.y + node.velocity.y,
                                node.position.z + node.velocity.z};
     next = node;
     next.position = moved;
@@ -43,7 +42,8 @@ inline void moveInto(ClothNode& next, const ClothNode& node) {
 // from being stepped, as one block copy. Leaves row and column at gridSize,
 // like the node loops.
 template <int size, typename StepRow>
-inline void stepEveryRowInto(ClothNode (&next)[size][size], ClothNode (&grid)[size][size], StepRow stepRow) {
+inline void stepEveryRowInto(ClothNode (&next)[size][size], ClothNode (&grid)[size][size],
+                             StepRow stepRow) {
     for (row = 0; row < size; ++row) {
         stepRow(grid[row]);
         column = size;
@@ -61,8 +61,9 @@ inline void stepEveryRowInto(ClothNode (&next)[size][size], ClothNode (&grid)[si
 
 // stepEveryRowInto with stepNode(node) for each node of a row in turn.
 template <int size, typename StepNode>
-inline void stepEveryNodeInto(ClothNode (&next)[size][size], ClothNode (&grid)[size][size], StepNode stepNode) {
-    stepEveryRowInto(next, grid, [&stepNode](ClothNode (&nodes)[size]) {
+inline void stepEveryNodeInto(ClothNode (&next)[size][size], ClothNode (&grid)[size][size],
+                              StepNode stepNode) {
+    stepEveryRowInto(next, grid, [&stepNode](ClothNode(&nodes)[size]) {
         for (column = 0; column < size; ++column) stepNode(nodes[column]);
     });
 }

@@ -19,7 +19,8 @@
 // these fields move apart or change places, or position become the last
 // field of the record, the step would take forces for velocities or write
 // them into the wrong fields.
-static_assert(offsetof(ClothNode, springForceSum) == offsetof(ClothNode, velocity) + 3 * sizeof(float));
+static_assert(offsetof(ClothNode, springForceSum) ==
+              offsetof(ClothNode, velocity) + 3 * sizeof(float));
 static_assert(offsetof(ClothNode, netForce) == offsetof(ClothNode, velocity) + 6 * sizeof(float));
 static_assert(offsetof(ClothNode, position) + 4 * sizeof(float) <= sizeof(ClothNode));
 
@@ -67,7 +68,8 @@ inline __m256 netForceLanes(const NodeGroup& group, int axis, float gravityAxis)
 // accelerate for one axis, with a float mass: velocity += netForce / mass,
 // then velocity *= damping, all in float.
 inline __m256 acceleratedLanes(__m256 velocity, __m256 netForce, float mass) {
-    const __m256 accelerated = _mm256_add_ps(velocity, _mm256_div_ps(netForce, _mm256_set1_ps(mass)));
+    const __m256 accelerated =
+        _mm256_add_ps(velocity, _mm256_div_ps(netForce, _mm256_set1_ps(mass)));
     return _mm256_mul_ps(accelerated, _mm256_set1_ps(damping));
 }
 
@@ -76,7 +78,8 @@ inline __m256 acceleratedLanes(__m256 velocity, __m256 netForce, float mass) {
 inline __m256 acceleratedLanes(__m256 velocity, __m256 netForce, double mass) {
     __m256d sums[2];
     for (int half = 0; half < 2; ++half) {
-        sums[half] = _mm256_add_pd(widen(velocity, half), _mm256_div_pd(widen(netForce, half), _mm256_set1_pd(mass)));
+        sums[half] = _mm256_add_pd(widen(velocity, half),
+                                   _mm256_div_pd(widen(netForce, half), _mm256_set1_pd(mass)));
     }
     return _mm256_mul_ps(narrow(sums[0], sums[1]), _mm256_set1_ps(damping));
 }
@@ -86,11 +89,13 @@ inline __m256 acceleratedLanes(__m256 velocity, __m256 netForce, double mass) {
 // `netForceZ`. Where `pushZ` is given, it is added to netForce z before the
 // velocity is accelerated, as a random push of the frame is.
 template <typename Mass>
-inline void stepFreeLanes(NodeGroup& group, Mass mass, float netForceZ[lanes], const float* pushZ = nullptr) {
+inline void stepFreeLanes(NodeGroup& group, Mass mass, float netForceZ[lanes],
+                          const float* pushZ = nullptr) {
     const float gravityAxis[3] = {gravity.x, gravity.y, gravity.z};
     for (int axis = 0; axis < 3; ++axis) {
         __m256 netForce = netForceLanes(group, axis, gravityAxis[axis]);
-        if (axis == 2 && pushZ != nullptr) netForce = _mm256_add_ps(netForce, _mm256_set1_ps(*pushZ));
+        if (axis == 2 && pushZ != nullptr)
+            netForce = _mm256_add_ps(netForce, _mm256_set1_ps(*pushZ));
         group.velocity(axis) = acceleratedLanes(group.velocity(axis), netForce, mass);
         if (axis < 2) {
             group.netForce(axis) = netForce;
@@ -106,8 +111,8 @@ inline void stepFreeLanes(NodeGroup& group, Mass mass, float netForceZ[lanes], c
 // are copied into nextGrid from `next` and moved there by their velocities
 // (moveInto), the moved positions straight from the registers, while every
 // other node takes its nextGrid record back.
-inline void storeGroupInto(ClothNode* next, NodeGroup& group, const float netForceZ[lanes], int netForceZLanes,
-                           int steppedLanes) {
+inline void storeGroupInto(ClothNode* next, NodeGroup& group, const float netForceZ[lanes],
+                           int netForceZLanes, int steppedLanes) {
     alignas(32) float rows[lanes][lanes];
     for (int j = 0; j < lanes; ++j) _mm256_store_ps(rows[j], group.motion[j]);
     const int allLanes = group.nodeLanes();
@@ -122,7 +127,8 @@ inline void storeGroupInto(ClothNode* next, NodeGroup& group, const float netFor
         storeRows(rows, group.nodes, group.count, offsetof(ClothNode, velocity), lanes);
         storeRows(rows, nextNodes, group.count, offsetof(ClothNode, velocity), lanes);
         for (int n = 0; n < group.count; ++n) {
-            if ((netForceZLanes >> n & 1) != 0) group.nodes[n]->netForce.z = next[n].netForce.z = netForceZ[n];
+            if ((netForceZLanes >> n & 1) != 0)
+                group.nodes[n]->netForce.z = next[n].netForce.z = netForceZ[n];
         }
     } else {
         storeRows(rows, group.nodes, group.count, offsetof(ClothNode, velocity), lanes);
@@ -142,7 +148,8 @@ inline void storeGroupInto(ClothNode* next, NodeGroup& group, const float netFor
                        _mm256_add_ps(group.position[2], group.velocity(2)), _mm256_setzero_ps()};
     transposeHalves(moved[0], moved[1], moved[2], moved[3]);  // node n low, node n + 4 high
     for (int n = 0; n < 4; ++n) {
-        if ((steppedLanes >> n & 1) != 0) storeVector(&next[n].position, _mm256_castps256_ps128(moved[n]));
+        if ((steppedLanes >> n & 1) != 0)
+            storeVector(&next[n].position, _mm256_castps256_ps128(moved[n]));
         if ((steppedLanes >> (n + 4) & 1) != 0) {
             storeVector(&next[n + 4].position, _mm256_extractf128_ps(moved[n], 1));
         }

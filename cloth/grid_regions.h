@@ -48,7 +48,8 @@ inline void forEachNeighbour(const GridRegion& region, Visit visitNeighbour) {
     const int lastRowOffset = highestOffset(region.lastRow);
     const int lastColumnOffset = highestOffset(region.lastColumn);
     for (rowOffset = lowestOffset(region.firstRow); rowOffset <= lastRowOffset; ++rowOffset) {
-        for (columnOffset = lowestOffset(region.firstColumn); columnOffset <= lastColumnOffset; ++columnOffset) {
+        for (columnOffset = lowestOffset(region.firstColumn); columnOffset <= lastColumnOffset;
+             ++columnOffset) {
             if (rowOffset == 0 && columnOffset == 0) continue;
             visitNeighbour();
         }
@@ -65,7 +66,8 @@ struct RegionSlots {
 constexpr RegionSlots slotsOf(const GridRegion& region) {
     RegionSlots slots;
     for (int dr = lowestOffset(region.firstRow); dr <= highestOffset(region.lastRow); ++dr) {
-        for (int dc = lowestOffset(region.firstColumn); dc <= highestOffset(region.lastColumn); ++dc) {
+        for (int dc = lowestOffset(region.firstColumn); dc <= highestOffset(region.lastColumn);
+             ++dc) {
             if (dr != 0 || dc != 0) slots.offsets[slots.count++] = {dr, dc};
         }
     }

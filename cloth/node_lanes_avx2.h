@@ -22,10 +22,10 @@ inline void transposeHalves(__m256& a, __m256& b, __m256& c, __m256& d) {
     const __m256d ab2 = _mm256_castps_pd(_mm256_unpackhi_ps(a, b));  // a2 b2 a3 b3
     const __m256d cd0 = _mm256_castps_pd(_mm256_unpacklo_ps(c, d));  // c0 d0 c1 d1
     const __m256d cd2 = _mm256_castps_pd(_mm256_unpackhi_ps(c, d));  // c2 d2 c3 d3
-    a = _mm256_castpd_ps(_mm256_unpacklo_pd(ab0, cd0));  // a0 b0 c0 d0
-    b = _mm256_castpd_ps(_mm256_unpackhi_pd(ab0, cd0));  // a1 b1 c1 d1
-    c = _mm256_castpd_ps(_mm256_unpacklo_pd(ab2, cd2));  // a2 b2 c2 d2
-    d = _mm256_castpd_ps(_mm256_unpackhi_pd(ab2, cd2));  // a3 b3 c3 d3
+    a = _mm256_castpd_ps(_mm256_unpacklo_pd(ab0, cd0));              // a0 b0 c0 d0
+    b = _mm256_castpd_ps(_mm256_unpackhi_pd(ab0, cd0));              // a1 b1 c1 d1
+    c = _mm256_castpd_ps(_mm256_unpacklo_pd(ab2, cd2));              // a2 b2 c2 d2
+    d = _mm256_castpd_ps(_mm256_unpackhi_pd(ab2, cd2));              // a3 b3 c3 d3
 }
 
 // Two four-float runs side by side in one register.
@@ -44,8 +44,10 @@ inline float* recordFloats(ClothNode* node, std::size_t offset) {
 // halves finishes the turn. The loops are written out, so that where rowAt
 // gives each row at a fixed place the compiler addresses it directly.
 template <typename RowAt>
-inline void storeRowsAt(RowAt rowAt, ClothNode* const nodes[lanes], int count, std::size_t offset, int floats) {
-    const __m256i firstFloats = _mm256_cmpgt_epi32(_mm256_set1_epi32(floats), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+inline void storeRowsAt(RowAt rowAt, ClothNode* const nodes[lanes], int count, std::size_t offset,
+                        int floats) {
+    const __m256i firstFloats =
+        _mm256_cmpgt_epi32(_mm256_set1_epi32(floats), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
 #pragma GCC unroll 2
     for (int half = 0; half < 2; ++half) {
         const int first = 4 * half;
@@ -67,26 +69,26 @@ inline void storeRowsAt(RowAt rowAt, ClothNode* const nodes[lanes], int count, s
 }
 
 // storeRowsAt for rows given as pointers.
-inline void storeRows(const float* const rows[lanes], ClothNode* const nodes[lanes],
-                                                      int count, std::size_t offset, int floats) {
+inline void storeRows(const float* const rows[lanes], ClothNode* const nodes[lanes], int count,
+                      std::size_t offset, int floats) {
     storeRowsAt([rows](int j) { return rows[j]; }, nodes, count, offset, floats);
 }
 
 // storeRowsAt for eight rows that follow one another.
-inline void storeRows(const float (*rows)[lanes], ClothNode* const nodes[lanes],
-                                                      int count, std::size_t offset, int floats) {
+inline void storeRows(const float (*rows)[lanes], ClothNode* const nodes[lanes], int count,
+                      std::size_t offset, int floats) {
     storeRowsAt([rows](int j) { return rows[j]; }, nodes, count, offset, floats);
 }
 
 // The reverse of storeRows for eight floats from `offset` in each of eight
 // nodes: register j holds float j of every node.
-inline void loadRows(ClothNode* const nodes[lanes], std::size_t offset,
-                                                     __m256 rows[lanes]) {
+inline void loadRows(ClothNode* const nodes[lanes], std::size_t offset, __m256 rows[lanes]) {
     for (int half = 0; half < 2; ++half) {
         const int first = 4 * half;
         __m256* v = rows + first;
         for (int n = 0; n < 4; ++n) {
-            v[n] = loadHalves(recordFloats(nodes[n], offset) + first, recordFloats(nodes[n + 4], offset) + first);
+            v[n] = loadHalves(recordFloats(nodes[n], offset) + first,
+                              recordFloats(nodes[n + 4], offset) + first);
         }
         transposeHalves(v[0], v[1], v[2], v[3]);
     }
@@ -95,7 +97,8 @@ inline void loadRows(ClothNode* const nodes[lanes], std::size_t offset,
 // The positions of eight nodes as x, y and z registers; the fourth register
 // holds the float after each position.
 inline void loadPositions(const ClothNode* const nodes[lanes], __m256 position[4]) {
-    for (int n = 0; n < 4; ++n) position[n] = loadHalves(&nodes[n]->position.x, &nodes[n + 4]->position.x);
+    for (int n = 0; n < 4; ++n)
+        position[n] = loadHalves(&nodes[n]->position.x, &nodes[n + 4]->position.x);
     transposeHalves(position[0], position[1], position[2], position[3]);
 }
 

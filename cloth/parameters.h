@@ -7,10 +7,10 @@
 
 #include "cloth/cloth_node.h"
 
-extern float spacing;       // distance between neighbouring nodes at rest
-extern float stiffness;     // Hooke constant of every spring
-extern float damping;       // velocity factor per step
-extern ClothVector gravity; // added to every free node's spring force sum
+extern float spacing;        // distance between neighbouring nodes at rest
+extern float stiffness;      // Hooke constant of every spring
+extern float damping;        // velocity factor per step
+extern ClothVector gravity;  // added to every free node's spring force sum
 
 // While set, the two pinned nodes end every frame as they began it.
 // Set at start; toggled by the B key, never by initScene.

@@ -33,6 +33,4 @@ void fixRandomSeed(unsigned seed) {
     fixedRandomSeed = seed;
 }
 
-int randomBelow(int n) {
-    return nextRandom() % n;
-}
+int randomBelow(int n) { return nextRandom() % n; }

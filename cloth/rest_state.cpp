@@ -31,7 +31,8 @@ void measureRestLengths(const GridRegion& region) {
         ClothNode& node = clothGrid[row][column];
         slot = 0;
         forEachNeighbour(region, [&node] {
-            node.restLength[slot] = springLength(node, clothGrid[row + rowOffset][column + columnOffset]);
+            node.restLength[slot] =
+                springLength(node, clothGrid[row + rowOffset][column + columnOffset]);
             node.currentLength[slot] = node.restLength[slot];
             ++slot;
         });

@@ -3,7 +3,8 @@
 #include "cloth/cloth_state.h"
 
 void springKernel() {
-    evaluateSpring(clothGrid[row][column], clothGrid[row + rowOffset][column + columnOffset], slotCount);
+    evaluateSpring(clothGrid[row][column], clothGrid[row + rowOffset][column + columnOffset],
+                   slotCount);
 }
 
 void evaluateRegionNode(const GridRegion& region) {

@@ -14,8 +14,9 @@ inline float springLength(const ClothNode& node, const ClothNode& neighbour) {
     const float dx = node.position.x - neighbour.position.x;
     const float dy = node.position.y - neighbour.position.y;
     const float dz = node.position.z - neighbour.position.z;
-    return static_cast<float>(
-        std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy + static_cast<double>(dz) * dz));
+    return static_cast<float>(std::sqrt(static_cast<double>(dx) * dx +
+                                        static_cast<double>(dy) * dy +
+                                        static_cast<double>(dz) * dz));
 }
 
 // Evaluates the spring of slot k of `node`, whose other end is `neighbour`,

@@ -53,10 +53,12 @@ void fillPositionPlanes(int nodeRow) {
         // into the next row's place, which that row's own filling overwrites
         // before anything reads it, or into the padding.
         const ClothNode* nodes[lanes];
-        for (int n = 0; n < lanes; ++n) nodes[n] = &clothGrid[nodeRow][c + n < gridSize ? c + n : gridLast];
+        for (int n = 0; n < lanes; ++n)
+            nodes[n] = &clothGrid[nodeRow][c + n < gridSize ? c + n : gridLast];
         __m256 position[4];
         loadPositions(nodes, position);
-        for (int axis = 0; axis < 3; ++axis) _mm256_storeu_ps(positionPlanes[axis] + first + c, position[axis]);
+        for (int axis = 0; axis < 3; ++axis)
+            _mm256_storeu_ps(positionPlanes[axis] + first + c, position[axis]);
     }
 }
 
@@ -72,7 +74,8 @@ struct GroupResults {
 // springForceSum of eight nodes as x, y and z registers.
 inline void loadForceSums(ClothNode* const nodes[lanes], __m256 sum[3]) {
     __m256 v[4];
-    for (int n = 0; n < 4; ++n) v[n] = loadHalves(&nodes[n]->springForceSum.x, &nodes[n + 4]->springForceSum.x);
+    for (int n = 0; n < 4; ++n)
+        v[n] = loadHalves(&nodes[n]->springForceSum.x, &nodes[n + 4]->springForceSum.x);
     transposeHalves(v[0], v[1], v[2], v[3]);
     for (int axis = 0; axis < 3; ++axis) sum[axis] = v[axis];
 }
@@ -81,7 +84,8 @@ inline void storeForceSums(ClothNode* const nodes[lanes], int count, __m256 x, _
     __m256 w = _mm256_setzero_ps();
     transposeHalves(x, y, z, w);
     const __m256 v[4] = {x, y, z, w};  // node n in the low half, node n + 4 in the high half
-    for (int n = 0; n < 4 && n < count; ++n) storeVector(&nodes[n]->springForceSum, _mm256_castps256_ps128(v[n]));
+    for (int n = 0; n < 4 && n < count; ++n)
+        storeVector(&nodes[n]->springForceSum, _mm256_castps256_ps128(v[n]));
     for (int n = 0; n < 4 && n + 4 < count; ++n) {
         storeVector(&nodes[n + 4]->springForceSum, _mm256_extractf128_ps(v[n], 1));
     }
@@ -90,8 +94,8 @@ inline void storeForceSums(ClothNode* const nodes[lanes], int count, __m256 x, _
 // float(sqrt((x² + y²) + z²)), the squares and sums in double, for four springs.
 inline __m128 springLengths(__m128 x, __m128 y, __m128 z) {
     const __m256d xd = _mm256_cvtps_pd(x), yd = _mm256_cvtps_pd(y), zd = _mm256_cvtps_pd(z);
-    const __m256d squared =
-        _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(xd, xd), _mm256_mul_pd(yd, yd)), _mm256_mul_pd(zd, zd));
+    const __m256d squared = _mm256_add_pd(
+        _mm256_add_pd(_mm256_mul_pd(xd, xd), _mm256_mul_pd(yd, yd)), _mm256_mul_pd(zd, zd));
     return _mm256_cvtpd_ps(_mm256_sqrt_pd(squared));
 }
 
@@ -144,11 +148,13 @@ void evaluateGroup(GridIndex first, int count) {
         nodes[n] = &clothGrid[first.row + along * step.row][first.column + along * step.column];
     }
     const int index = first.row * gridSize + first.column;
-    const float* const planes[3] = {positionPlanes[0] + index, positionPlanes[1] + index, positionPlanes[2] + index};
+    const float* const planes[3] = {positionPlanes[0] + index, positionPlanes[1] + index,
+                                    positionPlanes[2] + index};
     const GroupLanes<alongRow> groupLanes(count);
 
     GroupResults results;
-    if constexpr (slots.count < maxSlots) results = {};  // rows past the last slot are read, not stored
+    if constexpr (slots.count < maxSlots)
+        results = {};  // rows past the last slot are read, not stored
     __m256 position[3];
     for (int axis = 0; axis < 3; ++axis) position[axis] = groupLanes.load(planes[axis]);
     __m256 zeroLength = _mm256_setzero_ps();
@@ -163,12 +169,14 @@ void evaluateGroup(GridIndex first, int count) {
         __m128 lengths[2];
         for (int half = 0; half < 2; ++half) {
             __m128 halves[3];
-            for (int axis = 0; axis < 3; ++axis) halves[axis] = groupLanes.half(difference[axis], half);
+            for (int axis = 0; axis < 3; ++axis)
+                halves[axis] = groupLanes.half(difference[axis], half);
             lengths[half] = springLengths(halves[0], halves[1], halves[2]);
         }
         const __m256 length = _mm256_set_m128(lengths[1], lengths[0]);
         _mm256_store_ps(results.currentLength[k], length);
-        zeroLength = _mm256_or_ps(zeroLength, _mm256_cmp_ps(length, _mm256_setzero_ps(), _CMP_EQ_OQ));
+        zeroLength =
+            _mm256_or_ps(zeroLength, _mm256_cmp_ps(length, _mm256_setzero_ps(), _CMP_EQ_OQ));
         // Direction: (neighbour - node) / length. Subtracted afresh rather than
         // negated: for equal coordinates the difference is +0, its negation -0.
         for (int axis = 0; axis < 3; ++axis) {
@@ -191,13 +199,15 @@ void evaluateGroup(GridIndex first, int count) {
     loadForceSums(nodes, sum);
     const __m256 negativeStiffness = _mm256_set1_ps(-stiffness);
     for (int k = 0; k < slots.count; ++k) {
-        const __m256 compression = _mm256_sub_ps(restLength[k], _mm256_load_ps(results.currentLength[k]));
+        const __m256 compression =
+            _mm256_sub_ps(restLength[k], _mm256_load_ps(results.currentLength[k]));
         _mm256_store_ps(results.compression[k], compression);
         // springForce = (-stiffness * direction) * compression, added to the
         // sum slot by slot in ascending order.
         for (int axis = 0; axis < 3; ++axis) {
             const __m256 direction = _mm256_load_ps(results.springDirection[3 * k + axis]);
-            const __m256 force = _mm256_mul_ps(_mm256_mul_ps(negativeStiffness, direction), compression);
+            const __m256 force =
+                _mm256_mul_ps(_mm256_mul_ps(negativeStiffness, direction), compression);
             _mm256_store_ps(results.springForce[3 * k + axis], force);
             sum[axis] = _mm256_add_ps(sum[axis], force);
         }
@@ -205,10 +215,11 @@ void evaluateGroup(GridIndex first, int count) {
 
     // Only the slots the region's nodes have are written.
     for (int block = 0; block * lanes < 3 * slots.count; ++block) {
-        const int floats = 3 * slots.count - block * lanes < lanes ? 3 * slots.count - block * lanes : lanes;
+        const int floats =
+            3 * slots.count - block * lanes < lanes ? 3 * slots.count - block * lanes : lanes;
         const std::size_t blockOffset = block * lanes * sizeof(float);
-        storeRows(results.springForce + block * lanes, nodes, count, offsetof(ClothNode, springForce) + blockOffset,
-                  floats);
+        storeRows(results.springForce + block * lanes, nodes, count,
+                  offsetof(ClothNode, springForce) + blockOffset, floats);
         storeRows(results.springDirection + block * lanes, nodes, count,
                   offsetof(ClothNode, springDirection) + blockOffset, floats);
     }
@@ -250,7 +261,8 @@ SlotRows slotRows[2];  // row r's slots in slotRows[r & 1]
 constexpr int interiorSlot(GridIndex offset) {
     const RegionSlots slots = slotsOf(interiorRegion);
     for (int k = 0; k < slots.count; ++k) {
-        if (slots.offsets[k].row == offset.row && slots.offsets[k].column == offset.column) return k;
+        if (slots.offsets[k].row == offset.row && slots.offsets[k].column == offset.column)
+            return k;
     }
     return -1;
 }
@@ -277,12 +289,14 @@ constexpr int firstForwardSlot = 4;
 // no more than four of the nodes lie in the grid, only their four lengths
 // are worked out, and the other lanes repeat them.
 template <int forwardCount, bool lowHalfOnly>
-__attribute__((always_inline)) inline void evaluateForwardChunk(int nodeRow, int c, SlotRows& own, SlotRows& below) {
+__attribute__((always_inline)) inline void evaluateForwardChunk(int nodeRow, int c, SlotRows& own,
+                                                                SlotRows& below) {
     const __m256 signBit = _mm256_set1_ps(-0.0f);
     const int index = nodeRow * gridSize + c;
     const int at = bufferMargin + c;
     __m256 position[3];
-    for (int axis = 0; axis < 3; ++axis) position[axis] = _mm256_loadu_ps(positionPlanes[axis] + index);
+    for (int axis = 0; axis < 3; ++axis)
+        position[axis] = _mm256_loadu_ps(positionPlanes[axis] + index);
 #pragma GCC unroll 4
     for (int f = 0; f < forwardCount; ++f) {
         constexpr RegionSlots interiorSlots = slotsOf(interiorRegion);
@@ -297,7 +311,8 @@ __attribute__((always_inline)) inline void evaluateForwardChunk(int nodeRow, int
             halves[1][axis] = _mm256_extractf128_ps(difference[axis], 1);
         }
         const __m128 low = springLengths(halves[0][0], halves[0][1], halves[0][2]);
-        const __m128 high = lowHalfOnly ? low : springLengths(halves[1][0], halves[1][1], halves[1][2]);
+        const __m128 high =
+            lowHalfOnly ? low : springLengths(halves[1][0], halves[1][1], halves[1][2]);
         const __m256 length = _mm256_set_m128(high, low);
         // Seen from the far end, the spring is the slot opposite, 7 - k, of
         // the node at the offset: in this row's buffer or the next one's.
@@ -313,14 +328,16 @@ __attribute__((always_inline)) inline void evaluateForwardChunk(int nodeRow, int
             // From the far end: (node - neighbour) / length.
             const __m256 zero = _mm256_cmp_ps(difference[axis], _mm256_setzero_ps(), _CMP_EQ_OQ);
             const __m256 negated = _mm256_xor_ps(direction, signBit);
-            _mm256_storeu_ps(&far.direction[farSlot][axis][farAt], _mm256_blendv_ps(negated, difference[axis], zero));
+            _mm256_storeu_ps(&far.direction[farSlot][axis][farAt],
+                             _mm256_blendv_ps(negated, difference[axis], zero));
         }
     }
 }
 
 // The chunk of row `nodeRow` from column `c`, as wide as the grid needs there.
 template <int forwardCount>
-__attribute__((always_inline)) inline void evaluateForwardChunk(int nodeRow, int c, SlotRows& own, SlotRows& below) {
+__attribute__((always_inline)) inline void evaluateForwardChunk(int nodeRow, int c, SlotRows& own,
+                                                                SlotRows& below) {
     if (gridSize - c <= lanes / 2) {
         evaluateForwardChunk<forwardCount, true>(nodeRow, c, own, below);
     } else {
@@ -331,7 +348,8 @@ __attribute__((always_inline)) inline void evaluateForwardChunk(int nodeRow, int
 // The forward springs of every node of row `nodeRow`.
 template <int forwardCount>
 void evaluateForwardRow(int nodeRow, SlotRows& own, SlotRows& below) {
-    for (int c = 0; c < gridSize; c += lanes) evaluateForwardChunk<forwardCount>(nodeRow, c, own, below);
+    for (int c = 0; c < gridSize; c += lanes)
+        evaluateForwardChunk<forwardCount>(nodeRow, c, own, below);
 }
 
 // Where a group's inputs lie, in floats from a base: lane n of record slot
@@ -348,27 +366,30 @@ struct InputRows {
 // from `first` along a row or down a column. Returns false, having stored
 // nothing, where a length is zero, infinite or not a number.
 template <int slotCount, bool alongRow, InputRows rows>
-__attribute__((always_inline)) inline bool storeGroupFromRows(GridIndex first, int count, const float* base) {
+__attribute__((always_inline)) inline bool storeGroupFromRows(GridIndex first, int count,
+                                                              const float* base) {
     // A length is usable where it is finite and above zero: as an integer,
     // its bits less one lie in 0 .. 0x7f7ffffe, the largest float's bits
     // less one. Zero, negatives, infinity and NaN all fall outside.
     __m256i lowest = _mm256_set1_epi32(0), highest = _mm256_set1_epi32(0);
 #pragma GCC unroll 8
     for (int k = 0; k < slotCount; ++k) {
-        const __m256i bits =
-            _mm256_sub_epi32(_mm256_castps_si256(_mm256_loadu_ps(base + rows.length[k])), _mm256_set1_epi32(1));
+        const __m256i bits = _mm256_sub_epi32(
+            _mm256_castps_si256(_mm256_loadu_ps(base + rows.length[k])), _mm256_set1_epi32(1));
         lowest = _mm256_min_epi32(lowest, bits);
         highest = _mm256_max_epi32(highest, bits);
     }
-    const __m256i outside = _mm256_or_si256(_mm256_cmpgt_epi32(_mm256_setzero_si256(), lowest),
-                                            _mm256_cmpgt_epi32(highest, _mm256_set1_epi32(0x7f7ffffe)));
+    const __m256i outside =
+        _mm256_or_si256(_mm256_cmpgt_epi32(_mm256_setzero_si256(), lowest),
+                        _mm256_cmpgt_epi32(highest, _mm256_set1_epi32(0x7f7ffffe)));
     if ((_mm256_movemask_ps(_mm256_castsi256_ps(outside)) & ((1 << count) - 1)) != 0) return false;
 
     ClothNode* nodes[lanes];
     for (int n = 0; n < lanes; ++n) {
         // Lanes past the group take its last node again and store nothing.
         const int along = n < count ? n : count - 1;
-        nodes[n] = alongRow ? &clothGrid[first.row][first.column + along] : &clothGrid[first.row + along][first.column];
+        nodes[n] = alongRow ? &clothGrid[first.row][first.column + along]
+                            : &clothGrid[first.row + along][first.column];
     }
     __m256 restLength[maxSlots];
     loadRows(nodes, offsetof(ClothNode, restLength), restLength);
@@ -376,18 +397,21 @@ __attribute__((always_inline)) inline bool storeGroupFromRows(GridIndex first, i
     loadForceSums(nodes, sum);
 
     GroupResults results;
-    if constexpr (slotCount < maxSlots) results = {};  // rows past the last slot are read, not stored
+    if constexpr (slotCount < maxSlots)
+        results = {};  // rows past the last slot are read, not stored
     const __m256 negativeStiffness = _mm256_set1_ps(-stiffness);
 #pragma GCC unroll 8
     for (int k = 0; k < slotCount; ++k) {
-        const __m256 compression = _mm256_sub_ps(restLength[k], _mm256_loadu_ps(base + rows.length[k]));
+        const __m256 compression =
+            _mm256_sub_ps(restLength[k], _mm256_loadu_ps(base + rows.length[k]));
         _mm256_store_ps(results.compression[k], compression);
         // springForce = (-stiffness * direction) * compression, added to the
         // sum slot by slot in ascending order.
 #pragma GCC unroll 3
         for (int axis = 0; axis < 3; ++axis) {
             const __m256 direction = _mm256_loadu_ps(base + rows.direction[3 * k + axis]);
-            const __m256 force = _mm256_mul_ps(_mm256_mul_ps(negativeStiffness, direction), compression);
+            const __m256 force =
+                _mm256_mul_ps(_mm256_mul_ps(negativeStiffness, direction), compression);
             _mm256_store_ps(results.springForce[3 * k + axis], force);
             sum[axis] = _mm256_add_ps(sum[axis], force);
         }
@@ -399,13 +423,13 @@ __attribute__((always_inline)) inline bool storeGroupFromRows(GridIndex first, i
     for (int block = 0; block * lanes < floats; ++block) {
         const int blockFloats = floats - block * lanes < lanes ? floats - block * lanes : lanes;
         const std::size_t blockOffset = block * lanes * sizeof(float);
-        storeRows(results.springForce + block * lanes, nodes, count, offsetof(ClothNode, springForce) + blockOffset,
-                  blockFloats);
-        storeRowsAt([base, block](int j) { return base + rows.direction[block * lanes + j]; }, nodes, count,
-                    offsetof(ClothNode, springDirection) + blockOffset, blockFloats);
+        storeRows(results.springForce + block * lanes, nodes, count,
+                  offsetof(ClothNode, springForce) + blockOffset, blockFloats);
+        storeRowsAt([base, block](int j) { return base + rows.direction[block * lanes + j]; },
+                    nodes, count, offsetof(ClothNode, springDirection) + blockOffset, blockFloats);
     }
-    storeRowsAt([base](int k) { return base + rows.length[k]; }, nodes, count, offsetof(ClothNode, currentLength),
-                slotCount);
+    storeRowsAt([base](int k) { return base + rows.length[k]; }, nodes, count,
+                offsetof(ClothNode, currentLength), slotCount);
     storeRows(results.compression, nodes, count, offsetof(ClothNode, compression), slotCount);
     storeForceSums(nodes, count, sum[0], sum[1], sum[2]);
     return true;
@@ -420,7 +444,8 @@ constexpr InputRows rowBufferInputs(const GridRegion& region) {
     for (int k = 0; k < maxSlots; ++k) {
         const int slot = map.interior[k < map.count ? k : 0];
         rows.length[k] = slot * bufferColumns;
-        for (int axis = 0; axis < 3; ++axis) rows.direction[3 * k + axis] = directions + (3 * slot + axis) * bufferColumns;
+        for (int axis = 0; axis < 3; ++axis)
+            rows.direction[3 * k + axis] = directions + (3 * slot + axis) * bufferColumns;
     }
     return rows;
 }
@@ -428,7 +453,8 @@ constexpr InputRows rowBufferInputs(const GridRegion& region) {
 // The nodes of `region` in row `nodeRow` from column `c`, `count` of them,
 // from their row's buffer; the direct way where a length is not usable.
 template <GridRegion region>
-__attribute__((always_inline)) inline void evaluateRowGroup(int nodeRow, int c, int count, const SlotRows& rows) {
+__attribute__((always_inline)) inline void evaluateRowGroup(int nodeRow, int c, int count,
+                                                            const SlotRows& rows) {
     constexpr int slotCount = slotsOf(region).count;
     const float* base = &rows.length[0][0] + bufferMargin + c;
     if (!storeGroupFromRows<slotCount, true, rowBufferInputs(region)>({nodeRow, c}, count, base)) {
@@ -458,13 +484,15 @@ struct ColumnSlots {
 ColumnSlots columnSlots[2];  // column 0, column gridLast
 
 template <GridRegion region>
-__attribute__((always_inline)) inline void copyColumnNodeSlots(int nodeRow, const SlotRows& rows, ColumnSlots& out) {
+__attribute__((always_inline)) inline void copyColumnNodeSlots(int nodeRow, const SlotRows& rows,
+                                                               ColumnSlots& out) {
     static constexpr SlotMap map = slotMapOf(region);
     static_assert(map.count == edgeSlots);
     const int at = bufferMargin + region.firstColumn;
     for (int k = 0; k < edgeSlots; ++k) {
         out.length[k][nodeRow] = rows.length[map.interior[k]][at];
-        for (int axis = 0; axis < 3; ++axis) out.direction[k][axis][nodeRow] = rows.direction[map.interior[k]][axis][at];
+        for (int axis = 0; axis < 3; ++axis)
+            out.direction[k][axis][nodeRow] = rows.direction[map.interior[k]][axis][at];
     }
 }
 
@@ -476,7 +504,8 @@ constexpr InputRows columnInputs() {
     for (int k = 0; k < maxSlots; ++k) {
         const int slot = k < edgeSlots ? k : 0;
         rows.length[k] = slot * columnRows;
-        for (int axis = 0; axis < 3; ++axis) rows.direction[3 * k + axis] = directions + (3 * slot + axis) * columnRows;
+        for (int axis = 0; axis < 3; ++axis)
+            rows.direction[3 * k + axis] = directions + (3 * slot + axis) * columnRows;
     }
     return rows;
 }
@@ -486,7 +515,8 @@ void evaluateColumn(const ColumnSlots& slots) {
     static_assert(region.firstColumn == region.lastColumn);
     for (int r = region.firstRow; r <= region.lastRow; r += lanes) {
         const int count = region.lastRow - r + 1 < lanes ? region.lastRow - r + 1 : lanes;
-        if (!storeGroupFromRows<edgeSlots, false, columnInputs()>({r, region.firstColumn}, count, &slots.length[0][r])) {
+        if (!storeGroupFromRows<edgeSlots, false, columnInputs()>({r, region.firstColumn}, count,
+                                                                  &slots.length[0][r])) {
             evaluateGroup<region>({r, region.firstColumn}, count);
         }
     }
@@ -508,7 +538,8 @@ void accumulateBufferedAvx2() {
         // divisions and roots overlap the stores of the group before.
         evaluateForwardChunk<4>(r, 0, own, below);
         for (int c = interior.firstColumn; c <= interior.lastColumn; c += lanes) {
-            const int count = interior.lastColumn - c + 1 < lanes ? interior.lastColumn - c + 1 : lanes;
+            const int count =
+                interior.lastColumn - c + 1 < lanes ? interior.lastColumn - c + 1 : lanes;
             if (c - 1 + lanes < gridSize) evaluateForwardChunk<4>(r, c - 1 + lanes, own, below);
             // A whole group is worked out with its size known to the compiler.
             if (count == lanes) {

@@ -2,8 +2,8 @@
 
 #include "cloth/cloth_state.h"
 #include "cloth/grid_regions.h"
-#include "cloth/spring_passes.h"
 #include "cloth/spring_kernel.h"
+#include "cloth/spring_passes.h"
 
 void accumulateSpringForces() {
     accumulateInteriorAndEdges();
@@ -29,7 +29,8 @@ void copyBackNextGrid() {
 
 void restorePinnedNodes() {
     if (!pinEnabled) return;
-    for (int i = 0; i < 2; ++i) clothGrid[pinnedNodes[i].row][pinnedNodes[i].column] = pinnedNodeSave[i];
+    for (int i = 0; i < 2; ++i)
+        clothGrid[pinnedNodes[i].row][pinnedNodes[i].column] = pinnedNodeSave[i];
 }
 
 void stepCloth() {

@@ -21,7 +21,9 @@ CapturePlatformState capturePlatform;
 
 }  // namespace
 
-void captureQueueMessage(const PlatformMessage& message) { queueMessage(capturePlatform.queue, message); }
+void captureQueueMessage(const PlatformMessage& message) {
+    queueMessage(capturePlatform.queue, message);
+}
 
 MessageBoxAnswer platformMessageBox(const char* text, const char* caption, MessageBoxButtons,
                                     MessageBoxIcon) {
@@ -61,7 +63,9 @@ void platformLimitClientSize(PlatformWindow, int, int) {}
 // The capture reads each frame back from the buffer it was drawn into.
 void platformSwapBuffers(PlatformDevice) {}
 
-bool platformPeekMessage(PlatformMessage& message) { return takeMessage(capturePlatform.queue, message); }
+bool platformPeekMessage(PlatformMessage& message) {
+    return takeMessage(capturePlatform.queue, message);
+}
 
 void platformPostQuitMessage(int exitCode) { postQuit(capturePlatform.queue, exitCode); }
 

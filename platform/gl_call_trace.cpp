@@ -31,7 +31,8 @@ std::string arrayText(const Value* values, int count, Format format) {
 std::string argumentText(const GlTraceArgument& argument) {
     switch (argument.kind) {
     case GlTraceArgument::Kind::integer: return std::to_string(argument.integer);
-    case GlTraceArgument::Kind::enumeration: return glEnumName(static_cast<unsigned>(argument.integer));
+    case GlTraceArgument::Kind::enumeration:
+        return glEnumName(static_cast<unsigned>(argument.integer));
     case GlTraceArgument::Kind::bitMask: {
         char text[16];
         std::snprintf(text, sizeof text, "0x%llX", argument.integer);
@@ -39,8 +40,10 @@ std::string argumentText(const GlTraceArgument& argument) {
     }
     case GlTraceArgument::Kind::floatValue: return floatText(static_cast<float>(argument.real));
     case GlTraceArgument::Kind::doubleValue: return doubleText(argument.real);
-    case GlTraceArgument::Kind::floatArray: return arrayText(argument.floats, argument.count, floatText);
-    case GlTraceArgument::Kind::doubleArray: return arrayText(argument.doubles, argument.count, doubleText);
+    case GlTraceArgument::Kind::floatArray:
+        return arrayText(argument.floats, argument.count, floatText);
+    case GlTraceArgument::Kind::doubleArray:
+        return arrayText(argument.doubles, argument.count, doubleText);
     case GlTraceArgument::Kind::handle: return "quadric";
     }
     return "?";
@@ -50,12 +53,22 @@ std::string argumentText(const GlTraceArgument& argument) {
 
 using Kind = GlTraceArgument::Kind;
 
-GlTraceArgument traceInteger(long long value) { return {Kind::integer, value, 0, nullptr, nullptr, 0}; }
-GlTraceArgument traceEnum(unsigned value) { return {Kind::enumeration, value, 0, nullptr, nullptr, 0}; }
+GlTraceArgument traceInteger(long long value) {
+    return {Kind::integer, value, 0, nullptr, nullptr, 0};
+}
+GlTraceArgument traceEnum(unsigned value) {
+    return {Kind::enumeration, value, 0, nullptr, nullptr, 0};
+}
 GlTraceArgument traceBits(unsigned value) { return {Kind::bitMask, value, 0, nullptr, nullptr, 0}; }
-GlTraceArgument traceFloat(float value) { return {Kind::floatValue, 0, value, nullptr, nullptr, 0}; }
-GlTraceArgument traceDouble(double value) { return {Kind::doubleValue, 0, value, nullptr, nullptr, 0}; }
-GlTraceArgument traceFloats(const float* values, int count) { return {Kind::floatArray, 0, 0, values, nullptr, count}; }
+GlTraceArgument traceFloat(float value) {
+    return {Kind::floatValue, 0, value, nullptr, nullptr, 0};
+}
+GlTraceArgument traceDouble(double value) {
+    return {Kind::doubleValue, 0, value, nullptr, nullptr, 0};
+}
+GlTraceArgument traceFloats(const float* values, int count) {
+    return {Kind::floatArray, 0, 0, values, nullptr, count};
+}
 GlTraceArgument traceDoubles(const double* values, int count) {
     return {Kind::doubleArray, 0, 0, nullptr, values, count};
 }

@@ -18,7 +18,16 @@
 
 // One argument of a traced call.
 struct GlTraceArgument {
-    enum class Kind { integer, enumeration, bitMask, floatValue, doubleValue, floatArray, doubleArray, handle };
+    enum class Kind {
+        integer,
+        enumeration,
+        bitMask,
+        floatValue,
+        doubleValue,
+        floatArray,
+        doubleArray,
+        handle
+    };
     Kind kind;
     long long integer;
     double real;

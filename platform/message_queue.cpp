@@ -26,5 +26,6 @@ bool takeMessage(PlatformMessageQueue& queue, PlatformMessage& message) {
 }
 
 void dropMessagesOf(PlatformMessageQueue& queue, PlatformWindow window) {
-    std::erase_if(queue.messages, [window](const PlatformMessage& message) { return message.window == window; });
+    std::erase_if(queue.messages,
+                  [window](const PlatformMessage& message) { return message.window == window; });
 }

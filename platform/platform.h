@@ -91,8 +91,8 @@ enum class PlatformWindowStyle {
 // at the top left of the screen. Null on failure.
 // Called once per window creation, after the class and the display mode.
 PlatformWindow platformCreateWindow(const char* className, const char* title,
-                                    PlatformWindowStyle style, int clientWidth,
-                                    int clientHeight, PlatformModule module);
+                                    PlatformWindowStyle style, int clientWidth, int clientHeight,
+                                    PlatformModule module);
 // Called by every destruction that holds a window.
 bool platformDestroyWindow(PlatformWindow window);
 
@@ -110,7 +110,7 @@ struct PixelFormatRequest {
     bool drawToWindow;
     bool supportOpenGl;
     bool doubleBuffer;
-    bool rgba;           // RGBA rather than colour-index
+    bool rgba;  // RGBA rather than colour-index
     int colorBits;
     int depthBits;
     int stencilBits;
@@ -190,8 +190,8 @@ bool platformQuitPending();
 // What the window system does with a message the program leaves alone; for
 // the screen-saver and monitor-power commands that means letting them start.
 // Called by the window procedure for every message it does not handle.
-std::intptr_t platformDefaultWindowProc(PlatformWindow window, unsigned id,
-                                        std::uintptr_t wParam, std::intptr_t lParam);
+std::intptr_t platformDefaultWindowProc(PlatformWindow window, unsigned id, std::uintptr_t wParam,
+                                        std::intptr_t lParam);
 
 // ---- End signals -------------------------------------------------------------
 //

@@ -81,9 +81,7 @@ void takeEndSignalsFromSdl() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 }
 
-PlatformModule programModule() {
-    return reinterpret_cast<PlatformModule>(&sdlPlatform.moduleTag);
-}
+PlatformModule programModule() { return reinterpret_cast<PlatformModule>(&sdlPlatform.moduleTag); }
 
 // ---- Windows and messages ------------------------------------------------------
 
@@ -218,8 +216,7 @@ bool openDisplay() {
         }
         return true;
     }
-    SDL_SetError("only the headless video driver \"%s\" is available",
-                 SDL_GetCurrentVideoDriver());
+    SDL_SetError("only the headless video driver \"%s\" is available", SDL_GetCurrentVideoDriver());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
 }
@@ -259,7 +256,8 @@ std::intptr_t packSize(int width, int height) {
 }
 
 void queueMessage(unsigned id, std::uintptr_t wParam, std::intptr_t lParam) {
-    queueMessage(sdlPlatform.queue, {asPlatformWindow(sdlPlatform.programWindow), id, wParam, lParam});
+    queueMessage(sdlPlatform.queue,
+                 {asPlatformWindow(sdlPlatform.programWindow), id, wParam, lParam});
 }
 
 // A minimised window is inactive and has an empty client area, as far as the
@@ -295,19 +293,12 @@ void translateWindowEvent(const SDL_WindowEvent& event) {
         }
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
-    case SDL_WINDOWEVENT_HIDDEN:
-        queueMinimised();
-        break;
+    case SDL_WINDOWEVENT_HIDDEN: queueMinimised(); break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-    case SDL_WINDOWEVENT_SHOWN:
-        queueRestored();
-        break;
-    case SDL_WINDOWEVENT_CLOSE:
-        queueMessage(messageClose, 0, 0);
-        break;
-    default:
-        break;
+    case SDL_WINDOWEVENT_SHOWN: queueRestored(); break;
+    case SDL_WINDOWEVENT_CLOSE: queueMessage(messageClose, 0, 0); break;
+    default: break;
     }
 }
 
@@ -370,21 +361,16 @@ void translateEvent(const SDL_Event& event) {
             translateX11Event(event.syswm.msg->msg.x11.event);
         }
         break;
-    case SDL_WINDOWEVENT:
-        translateWindowEvent(event.window);
-        break;
+    case SDL_WINDOWEVENT: translateWindowEvent(event.window); break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        translateKeyEvent(event.key);
-        break;
+    case SDL_KEYUP: translateKeyEvent(event.key); break;
     case SDL_QUIT:
         // Neither the last window closing nor a signal quits SDL here (the
         // end signals are this layer's own); should anything else, the
         // program ends as if the user closed it.
         if (sdlPlatform.programWindow != nullptr) queueMessage(messageClose, 0, 0);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -451,8 +437,13 @@ MessageBoxAnswer platformMessageBox(const char* text, const char* caption,
     };
     const bool askYesNo = buttons == MessageBoxButtons::yesNo;
     const SDL_MessageBoxData box = {
-        messageBoxFlags(icon), nullptr, caption, text,
-        askYesNo ? 2 : 1, askYesNo ? yesNoButtons : okButton, nullptr,
+        messageBoxFlags(icon),
+        nullptr,
+        caption,
+        text,
+        askYesNo ? 2 : 1,
+        askYesNo ? yesNoButtons : okButton,
+        nullptr,
     };
     int pressed = -1;
     beginMessageBoxProcess();
@@ -635,10 +626,9 @@ bool platformReleaseDevice(PlatformWindow window, PlatformDevice device) {
 int platformChoosePixelFormat(PlatformDevice device, const PixelFormatRequest& request) {
     if (device == nullptr) return 0;
     const bool windowCanGiveIt = request.drawToWindow && request.supportOpenGl &&
-                                 request.doubleBuffer && request.rgba &&
-                                 request.colorBits <= 32 && request.depthBits <= 16 &&
-                                 request.stencilBits == 0 && request.accumBits == 0 &&
-                                 request.auxBuffers == 0;
+                                 request.doubleBuffer && request.rgba && request.colorBits <= 32 &&
+                                 request.depthBits <= 16 && request.stencilBits == 0 &&
+                                 request.accumBits == 0 && request.auxBuffers == 0;
     return windowCanGiveIt ? windowPixelFormat : 0;
 }
 
@@ -676,7 +666,8 @@ PlatformContext platformCreateContext(PlatformDevice device) {
 bool platformMakeCurrent(PlatformDevice device, PlatformContext context) {
     if ((device == nullptr) != (context == nullptr)) return false;
     X11ErrorTrap trap;
-    const bool made = SDL_GL_MakeCurrent(sdlWindowOf(device), static_cast<SDL_GLContext>(context)) == 0;
+    const bool made =
+        SDL_GL_MakeCurrent(sdlWindowOf(device), static_cast<SDL_GLContext>(context)) == 0;
     const X11WindowHandles x11 = x11HandlesOf(sdlWindowOf(device));
     if (trap.caughtError(x11.display)) {
         return tellX11Refusal("to make the GL context current", x11.display, trap);

@@ -11,6 +11,7 @@ struct NamedKey {
 
 // Keys the DOM names, by KeyboardEvent.key.
 constexpr NamedKey namedKeys[] = {
+    // clang-format off
     {"Backspace", virtualKeyBackspace},   {"Tab", virtualKeyTab},
     {"Enter", virtualKeyReturn},          {"Shift", virtualKeyShift},
     {"Control", virtualKeyControl},       {"Alt", virtualKeyAlt},
@@ -29,11 +30,13 @@ constexpr NamedKey namedKeys[] = {
     {"`", virtualKeyBackquote},           {"[", virtualKeyLeftBracket},
     {"\\", virtualKeyBackslash},          {"]", virtualKeyRightBracket},
     {"'", virtualKeyQuote},
+    // clang-format on
 };
 
 // Keys by their place, KeyboardEvent.code: the keypad, and the punctuation
 // keys for when their `key` is a shifted symbol.
 constexpr NamedKey placedKeys[] = {
+    // clang-format off
     {"NumpadMultiply", virtualKeyMultiply}, {"NumpadAdd", virtualKeyAdd},
     {"NumpadSubtract", virtualKeySubtract}, {"NumpadDecimal", virtualKeyDecimal},
     {"NumpadDivide", virtualKeyDivide},     {"NumpadEnter", virtualKeyReturn},
@@ -43,6 +46,7 @@ constexpr NamedKey placedKeys[] = {
     {"Backquote", virtualKeyBackquote},     {"BracketLeft", virtualKeyLeftBracket},
     {"Backslash", virtualKeyBackslash},     {"BracketRight", virtualKeyRightBracket},
     {"Quote", virtualKeyQuote},
+    // clang-format on
 };
 
 template <int count>
@@ -79,7 +83,8 @@ int letterOrDigit(std::string_view key) {
 // The key at a place: "KeyA" .. "KeyZ", "Digit0" .. "Digit9", the keypad's
 // "Numpad0" .. "Numpad9", and the punctuation keys.
 int keyAtPlace(std::string_view code) {
-    if (code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' && code[3] <= 'Z') return code[3];
+    if (code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' && code[3] <= 'Z')
+        return code[3];
     if (code.size() == 6 && code.substr(0, 5) == "Digit" && isDigit(code[5])) return code[5];
     if (code.size() == 7 && code.substr(0, 6) == "Numpad" && isDigit(code[6])) {
         return virtualKeyNumpad0 + (code[6] - '0');
@@ -110,9 +115,7 @@ bool isKeptFromThePage(int virtualKey) {
     case virtualKeyArrowUp:
     case virtualKeyArrowRight:
     case virtualKeyArrowDown:
-    case virtualKeyF1:
-        return true;
-    default:
-        return false;
+    case virtualKeyF1: return true;
+    default: return false;
     }
 }

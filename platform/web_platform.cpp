@@ -36,9 +36,8 @@ EM_JS(void, pageExitFullscreen, (), { drapePage.exitFullscreen(); });
 EM_JS(void, pageShowCursor, (int show), { drapePage.showCursor(show != 0); });
 
 // The number of the new window (its canvas is #drape-canvas-NUMBER), or 0.
-EM_JS(int, pageCreateWindow, (const char* title, int fullscreen, int width, int height), {
-    return drapePage.createWindow(UTF8ToString(title), fullscreen != 0, width, height);
-});
+EM_JS(int, pageCreateWindow, (const char* title, int fullscreen, int width, int height),
+      { return drapePage.createWindow(UTF8ToString(title), fullscreen != 0, width, height); });
 EM_JS(void, pageShowWindow, (int window), { drapePage.showWindow(window); });
 EM_JS(void, pageDestroyWindow, (int window), { drapePage.destroyWindow(window); });
 EM_JS(void, pageProgramEnded, (int exitStatus), { drapePage.programEnded(exitStatus); });
@@ -137,8 +136,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void drapeCloseButtonPressed() {
 
 // ---- Message boxes -------------------------------------------------------------
 
-MessageBoxAnswer platformMessageBox(const char* text, const char* caption, MessageBoxButtons buttons,
-                                    MessageBoxIcon icon) {
+MessageBoxAnswer platformMessageBox(const char* text, const char* caption,
+                                    MessageBoxButtons buttons, MessageBoxIcon icon) {
     webPlatform.showingMessageBox = true;
     const int answer = pageMessageBox(text, caption, buttons == MessageBoxButtons::yesNo ? 1 : 0,
                                       static_cast<int>(icon));
@@ -156,7 +155,9 @@ void platformSetProgramIdentity(const char*, const PlatformIcon&) {}
 
 // ---- Window class, display mode, cursor -------------------------------------------
 
-PlatformModule platformModuleHandle() { return reinterpret_cast<PlatformModule>(&webPlatform.moduleTag); }
+PlatformModule platformModuleHandle() {
+    return reinterpret_cast<PlatformModule>(&webPlatform.moduleTag);
+}
 
 bool platformRegisterWindowClass(const char*, PlatformModule module) {
     if (module == nullptr || webPlatform.classRegistered) return false;
@@ -192,13 +193,15 @@ void platformShowCursor(bool show) { pageShowCursor(show ? 1 : 0); }
 
 PlatformWindow platformCreateWindow(const char*, const char* title, PlatformWindowStyle style,
                                     int clientWidth, int clientHeight, PlatformModule module) {
-    if (module == nullptr || !webPlatform.classRegistered || webPlatform.window.number != 0) return nullptr;
+    if (module == nullptr || !webPlatform.classRegistered || webPlatform.window.number != 0)
+        return nullptr;
     const bool fullscreen = style == PlatformWindowStyle::fullscreen;
     const int number = pageCreateWindow(title, fullscreen ? 1 : 0, clientWidth, clientHeight);
     if (number == 0) return nullptr;
     webPlatform.window.number = number;
     webPlatform.window.fullscreen = fullscreen;
-    snprintf(webPlatform.window.canvas, sizeof webPlatform.window.canvas, "#drape-canvas-%d", number);
+    snprintf(webPlatform.window.canvas, sizeof webPlatform.window.canvas, "#drape-canvas-%d",
+             number);
     return windowHandle();
 }
 
@@ -213,11 +216,13 @@ bool platformDestroyWindow(PlatformWindow window) {
 }
 
 void platformShowWindow(PlatformWindow window) {
-    if (window == windowHandle() && webPlatform.window.number != 0) pageShowWindow(webPlatform.window.number);
+    if (window == windowHandle() && webPlatform.window.number != 0)
+        pageShowWindow(webPlatform.window.number);
 }
 
 PlatformDevice platformGetDevice(PlatformWindow window) {
-    if (window != windowHandle() || webPlatform.window.number == 0 || webPlatform.deviceTaken) return nullptr;
+    if (window != windowHandle() || webPlatform.window.number == 0 || webPlatform.deviceTaken)
+        return nullptr;
     webPlatform.deviceTaken = true;
     return reinterpret_cast<PlatformDevice>(&webPlatform.deviceTag);
 }
@@ -234,8 +239,8 @@ bool platformReleaseDevice(PlatformWindow, PlatformDevice device) {
 int platformChoosePixelFormat(PlatformDevice device, const PixelFormatRequest& request) {
     if (device == nullptr) return 0;
     const bool met = request.drawToWindow && request.supportOpenGl && request.rgba &&
-                     request.depthBits <= 24 && request.stencilBits == 0 && request.accumBits == 0 &&
-                     request.auxBuffers == 0;
+                     request.depthBits <= 24 && request.stencilBits == 0 &&
+                     request.accumBits == 0 && request.auxBuffers == 0;
     return met ? 1 : 0;
 }
 
@@ -246,7 +251,8 @@ bool platformSetPixelFormat(PlatformDevice device, int formatIndex, const PixelF
 }
 
 PlatformContext platformCreateContext(PlatformDevice device) {
-    if (device == nullptr || webPlatform.pixelFormatSet == 0 || webPlatform.context.handle != 0) return nullptr;
+    if (device == nullptr || webPlatform.pixelFormatSet == 0 || webPlatform.context.handle != 0)
+        return nullptr;
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.alpha = EM_FALSE;
@@ -270,8 +276,10 @@ bool platformMakeCurrent(PlatformDevice device, PlatformContext context) {
         makeGlLayerContextCurrent(nullptr);
         return emscripten_webgl_make_context_current(0) == EMSCRIPTEN_RESULT_SUCCESS;
     }
-    if (device == nullptr || context != reinterpret_cast<PlatformContext>(&webPlatform.context)) return false;
-    if (emscripten_webgl_make_context_current(webPlatform.context.handle) != EMSCRIPTEN_RESULT_SUCCESS) {
+    if (device == nullptr || context != reinterpret_cast<PlatformContext>(&webPlatform.context))
+        return false;
+    if (emscripten_webgl_make_context_current(webPlatform.context.handle) !=
+        EMSCRIPTEN_RESULT_SUCCESS) {
         return false;
     }
     if (webPlatform.context.layer != nullptr) {
@@ -289,16 +297,19 @@ bool platformMakeCurrent(PlatformDevice device, PlatformContext context) {
 }
 
 bool platformDeleteContext(PlatformContext context) {
-    if (context != reinterpret_cast<PlatformContext>(&webPlatform.context) || webPlatform.context.handle == 0) {
+    if (context != reinterpret_cast<PlatformContext>(&webPlatform.context) ||
+        webPlatform.context.handle == 0) {
         return false;
     }
     // The layer releases its WebGL objects in its own context.
     if (webPlatform.context.layer != nullptr &&
-        emscripten_webgl_make_context_current(webPlatform.context.handle) == EMSCRIPTEN_RESULT_SUCCESS) {
+        emscripten_webgl_make_context_current(webPlatform.context.handle) ==
+            EMSCRIPTEN_RESULT_SUCCESS) {
         destroyGlLayerContext(webPlatform.context.layer);
         emscripten_webgl_make_context_current(0);
     }
-    const bool deleted = emscripten_webgl_destroy_context(webPlatform.context.handle) == EMSCRIPTEN_RESULT_SUCCESS;
+    const bool deleted =
+        emscripten_webgl_destroy_context(webPlatform.context.handle) == EMSCRIPTEN_RESULT_SUCCESS;
     webPlatform.context = {};
     return deleted;
 }
@@ -317,13 +328,17 @@ void platformSwapBuffers(PlatformDevice) {
 
 // ---- Messages --------------------------------------------------------------------------
 
-bool platformPeekMessage(PlatformMessage& message) { return takeMessage(webPlatform.queue, message); }
+bool platformPeekMessage(PlatformMessage& message) {
+    return takeMessage(webPlatform.queue, message);
+}
 
 void platformPostQuitMessage(int exitCode) { postQuit(webPlatform.queue, exitCode); }
 
 bool platformQuitPending() { return webPlatform.queue.quitPosted; }
 
-std::intptr_t platformDefaultWindowProc(PlatformWindow, unsigned, std::uintptr_t, std::intptr_t) { return 0; }
+std::intptr_t platformDefaultWindowProc(PlatformWindow, unsigned, std::uintptr_t, std::intptr_t) {
+    return 0;
+}
 
 // ---- The browser's own --------------------------------------------------------------------
 
@@ -335,7 +350,8 @@ void webProgramEnded(int exitStatus) { pageProgramEnded(exitStatus); }
 
 void webQueueKeyMessage(int virtualKey, bool down) {
     if (webPlatform.window.number != 0) {
-        queueMessage(down ? messageKeyDown : messageKeyUp, static_cast<std::uintptr_t>(virtualKey), 0);
+        queueMessage(down ? messageKeyDown : messageKeyUp, static_cast<std::uintptr_t>(virtualKey),
+                     0);
     }
 }
 

@@ -37,12 +37,14 @@ std::string requestName(Display* display, const X11Error& error) {
     // Opcodes from 128 on belong to extensions.
     constexpr int firstExtensionOpcode = 128;
     if (error.requestCode < firstExtensionOpcode) {
-        const std::string name = databaseText(display, "XRequest", std::to_string(error.requestCode));
+        const std::string name =
+            databaseText(display, "XRequest", std::to_string(error.requestCode));
         return name.empty() ? "request " + std::to_string(error.requestCode) : name;
     }
     const std::string extension = extensionOfRequest(display, error.requestCode);
     if (extension.empty()) {
-        return "request " + std::to_string(error.requestCode) + "." + std::to_string(error.minorCode);
+        return "request " + std::to_string(error.requestCode) + "." +
+               std::to_string(error.minorCode);
     }
     const std::string name =
         databaseText(display, "XRequest", extension + "." + std::to_string(error.minorCode));
@@ -51,8 +53,7 @@ std::string requestName(Display* display, const X11Error& error) {
 
 }  // namespace
 
-X11ErrorTrap::X11ErrorTrap()
-    : outer_(innermostTrap), previousHandler_(XSetErrorHandler(onError)) {
+X11ErrorTrap::X11ErrorTrap() : outer_(innermostTrap), previousHandler_(XSetErrorHandler(onError)) {
     innermostTrap = this;
 }
 

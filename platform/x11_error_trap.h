@@ -20,9 +20,9 @@
 
 // What the server said, as its error and request numbers.
 struct X11Error {
-    int errorCode = 0;     // Success (0) when none came
-    int requestCode = 0;   // major opcode of the refused request
-    int minorCode = 0;     // an extension's own request number
+    int errorCode = 0;    // Success (0) when none came
+    int requestCode = 0;  // major opcode of the refused request
+    int minorCode = 0;    // an extension's own request number
 };
 
 // One step's worth of catching. Traps nest: each puts back the handler that

@@ -52,7 +52,9 @@ constexpr int boxFaceCorners[6][4] = {
     {7, 4, 0, 3},  // -z
 };
 constexpr double boxFaceNormals[6][3] = {
+    // clang-format off
     {-1, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1},
+    // clang-format on
 };
 
 }  // namespace
@@ -91,8 +93,10 @@ void drawBox(double x0, double x1, double y0, double y1, double z0, double z1, G
     if (y0 > y1) std::swap(y0, y1);
     if (z0 > z1) std::swap(z0, z1);
     const double corners[8][3] = {
+        // clang-format off
         {x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0},
         {x1, y0, z0}, {x1, y0, z1}, {x1, y1, z1}, {x1, y1, z0},
+        // clang-format on
     };
     for (int face = 0; face < 6; ++face) {
         glBegin(type);
@@ -137,7 +141,8 @@ void solidBox(double width, double height, double depth) {
 
     const unsigned int list = cacheNewShape(ShapeKind::solidBox, sizes, 3);
     if (list != 0) glNewList(list, GL_COMPILE_AND_EXECUTE);
-    drawBox(-0.5 * width, 0.5 * width, -0.5 * height, 0.5 * height, -0.5 * depth, 0.5 * depth, GL_QUADS);
+    drawBox(-0.5 * width, 0.5 * width, -0.5 * height, 0.5 * height, -0.5 * depth, 0.5 * depth,
+            GL_QUADS);
     if (list != 0) glEndList();
 }
 

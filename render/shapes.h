@@ -19,10 +19,10 @@ inline constexpr int shapeKindCount = 2;
 
 // One recorded shape. The entry owns its parameter array.
 struct ShapeCacheEntry {
-    unsigned int listName;     // the display list holding the recorded shape
-    ShapeCacheEntry* next;     // the next (older) entry of the same kind, or null
-    int parameterCount;        // 1 for the sphere (radius), 3 for the box
-    double* parameters;        // the sizes the list was recorded with
+    unsigned int listName;  // the display list holding the recorded shape
+    ShapeCacheEntry* next;  // the next (older) entry of the same kind, or null
+    int parameterCount;     // 1 for the sphere (radius), 3 for the box
+    double* parameters;     // the sizes the list was recorded with
 };
 
 // One list head per kind, indexed by ShapeKind, newest entry first.

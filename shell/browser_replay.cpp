@@ -18,20 +18,19 @@
 
 // ---- What the page asked for: window.drapeReplay -----------------------------------
 
-EM_JS(int, pageAsksReplay, (), {
-    return typeof drapeReplay === 'object' && drapeReplay !== null ? 1 : 0;
-});
+EM_JS(int, pageAsksReplay, (),
+      { return typeof drapeReplay == = 'object' && drapeReplay != = null ? 1 : 0; });
 
 // The number `name`, or NaN when it is not given or not a number.
 EM_JS(double, replayNumber, (const char* name), {
     const value = drapeReplay[UTF8ToString(name)];
-    return typeof value === 'number' ? value : NaN;
+    return typeof value == = 'number' ? value : NaN;
 });
 
 // Element `index` of the number list `name`, or NaN.
 EM_JS(double, replayListNumber, (const char* name, int index), {
     const list = drapeReplay[UTF8ToString(name)];
-    return Array.isArray(list) && typeof list[index] === 'number' ? list[index] : NaN;
+    return Array.isArray(list) && typeof list[index] == = 'number' ? list[index] : NaN;
 });
 
 EM_JS(int, replayListLength, (const char* name), {
@@ -42,7 +41,7 @@ EM_JS(int, replayListLength, (const char* name), {
 // The text `name` in memory the caller frees, or null when not given.
 EM_JS(char*, replayText, (const char* name), {
     const value = drapeReplay[UTF8ToString(name)];
-    if (typeof value !== 'string') return 0;
+    if (typeof value != = 'string') return 0;
     const size = lengthBytesUTF8(value) + 1;
     const text = _malloc(size);
     stringToUTF8(value, text, size);
@@ -67,10 +66,13 @@ Replay replay;
 
 // A whole number from `lowest` to `highest`, as the page gave it.
 bool wholeNumber(double value, double lowest, double highest) {
-    return std::isfinite(value) && value == std::floor(value) && value >= lowest && value <= highest;
+    return std::isfinite(value) && value == std::floor(value) && value >= lowest &&
+           value <= highest;
 }
 
-void refuse(const char* what) { std::fprintf(stderr, "drapeReplay: %s; the replay is not played\n", what); }
+void refuse(const char* what) {
+    std::fprintf(stderr, "drapeReplay: %s; the replay is not played\n", what);
+}
 
 void stopTracing() {
     if (!replay.tracing) return;
@@ -86,7 +88,8 @@ void loadReplay() {
 
     const double seed = replayNumber("seed");
     const bool seedGiven = !std::isnan(seed);
-    if (seedGiven && !wholeNumber(seed, 0, 4294967295.0)) return refuse("seed is not a whole number from 0 to 4294967295");
+    if (seedGiven && !wholeNumber(seed, 0, 4294967295.0))
+        return refuse("seed is not a whole number from 0 to 4294967295");
 
     const int cameraParts = replayListLength("camera");
     float camera[5] = {};
@@ -94,10 +97,12 @@ void loadReplay() {
         if (cameraParts != 5) return refuse("camera is not five numbers: pitch, yaw, x, y, z");
         for (int i = 0; i < 5; ++i) {
             const double part = replayListNumber("camera", i);
-            if (!std::isfinite(part)) return refuse("camera is not five numbers: pitch, yaw, x, y, z");
+            if (!std::isfinite(part))
+                return refuse("camera is not five numbers: pitch, yaw, x, y, z");
             camera[i] = static_cast<float>(part);
         }
-        if (camera[0] < -90 || camera[0] > 90) return refuse("the camera's pitch is not from -90 to 90");
+        if (camera[0] < -90 || camera[0] > 90)
+            return refuse("the camera's pitch is not from -90 to 90");
     }
 
     if (char* keys = replayText("keys"); keys != nullptr) {
@@ -111,7 +116,8 @@ void loadReplay() {
         const double frames = replayNumber(name);
         if (std::isnan(frames)) continue;
         if (!wholeNumber(frames, 1, 999999)) {
-            return refuse((std::string(name) + " is not a whole number of frames from 1 to 999999").c_str());
+            return refuse(
+                (std::string(name) + " is not a whole number of frames from 1 to 999999").c_str());
         }
         (name[0] == 's' ? asked.lastFrame : asked.tracedFrames) = static_cast<long>(frames);
     }
@@ -131,7 +137,8 @@ void loadReplay() {
 
 void queueReplayedKeys(long frame) {
     if (frame == replay.tracedFrames + 1) stopTracing();
-    for (const KeyEvent& event : takeKeyEvents(replay.keyEvents, replay.nextKeyEvent, static_cast<int>(frame))) {
+    for (const KeyEvent& event :
+         takeKeyEvents(replay.keyEvents, replay.nextKeyEvent, static_cast<int>(frame))) {
         webQueueKeyMessage(event.virtualKey, event.down);
     }
 }

@@ -78,8 +78,7 @@ LoopPass runPassesForOneFrame(MainLoop& loop) {
 
 int runMainLoop() {
     MainLoop loop;
-    while (runLoopPass(loop) != LoopPass::ended) {
-    }
+    while (runLoopPass(loop) != LoopPass::ended) {}
     return loop.exitStatus;
 }
 

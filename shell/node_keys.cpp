@@ -18,14 +18,10 @@ namespace {
 
 // The last row's node at the counter's column. After a drawn frame the
 // counter is one past the last column; that is taken as the row's last node.
-ClothNode& lastRowNode() {
-    return clothGrid[gridLast][std::clamp(column, 0, gridLast)];
-}
+ClothNode& lastRowNode() { return clothGrid[gridLast][std::clamp(column, 0, gridLast)]; }
 
 // The record at flat index `column` from the start of the grid.
-ClothNode& counterNode() {
-    return clothNodeAt(std::clamp(column, 0, gridSize * gridSize - 1));
-}
+ClothNode& counterNode() { return clothNodeAt(std::clamp(column, 0, gridSize * gridSize - 1)); }
 
 }  // namespace
 

@@ -121,8 +121,10 @@ void destroyRenderWindow() {
     if (renderContext != nullptr) {
         // The cached shapes live in this context; the next one records its own.
         forgetShapeCache();
-        if (!platformMakeCurrent(nullptr, nullptr)) reportShutdownFailure("Release Of DC And RC Failed.");
-        if (!platformDeleteContext(renderContext)) reportShutdownFailure("Release Rendering Context Failed.");
+        if (!platformMakeCurrent(nullptr, nullptr))
+            reportShutdownFailure("Release Of DC And RC Failed.");
+        if (!platformDeleteContext(renderContext))
+            reportShutdownFailure("Release Rendering Context Failed.");
         renderContext = nullptr;
         viewportLimit = {0, 0};
     }

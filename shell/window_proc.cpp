@@ -37,8 +37,7 @@ std::intptr_t windowProc(PlatformWindow window, unsigned message, std::uintptr_t
         resizeViewport(static_cast<int>(lowWord(size)), static_cast<int>(highWord(size)));
         return 0;
     }
-    default:
-        break;
+    default: break;
     }
     return platformDefaultWindowProc(window, message, wParam, lParam);
 }

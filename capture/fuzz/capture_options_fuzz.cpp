@@ -36,7 +36,8 @@ constexpr int defaultFrames = 300;
 constexpr int defaultWidth = 640;
 constexpr int defaultHeight = 480;
 
-constexpr std::string_view valueOptions[] = {"--frames", "--every", "--keys", "--camera", "--seed", "--size", "--out"};
+constexpr std::string_view valueOptions[] = {"--frames", "--every", "--keys", "--camera",
+                                             "--seed",   "--size",  "--out"};
 
 std::string shown(const Arguments& arguments) {
     std::string out;
@@ -57,8 +58,8 @@ std::string shown(const Arguments& arguments) {
 }
 
 [[noreturn]] void fail(const Arguments& arguments, const std::string& what) {
-    std::fprintf(stderr, "\ncommand line property broken: %s\n--- arguments ---\n%s\n---\n", what.c_str(),
-                 shown(arguments).c_str());
+    std::fprintf(stderr, "\ncommand line property broken: %s\n--- arguments ---\n%s\n---\n",
+                 what.c_str(), shown(arguments).c_str());
     std::abort();
 }
 
@@ -120,7 +121,9 @@ Verdict worst(Verdict a, Verdict b) {
 bool endsWithIgnoringCase(std::string_view text, std::string_view ending) {
     if (text.size() < ending.size()) return false;
     for (std::size_t i = 0; i < ending.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[text.size() - ending.size() + i])) != ending[i]) return false;
+        if (std::tolower(static_cast<unsigned char>(text[text.size() - ending.size() + i])) !=
+            ending[i])
+            return false;
     }
     return true;
 }
@@ -136,8 +139,9 @@ struct Reading {
 Reading readLine(const Arguments& arguments) {
     Reading reading;
     // --help (or -h) anywhere, even where a value belongs, asks for help alone.
-    reading.help = std::any_of(arguments.begin(), arguments.end(),
-                               [](const std::string& argument) { return argument == "--help" || argument == "-h"; });
+    reading.help = std::any_of(arguments.begin(), arguments.end(), [](const std::string& argument) {
+        return argument == "--help" || argument == "-h";
+    });
     for (std::size_t i = 0; i < arguments.size() && reading.structure.empty(); ++i) {
         std::string_view argument = arguments[i];
         if (argument == "--cloth-hash") {
@@ -145,7 +149,8 @@ Reading readLine(const Arguments& arguments) {
             continue;
         }
         std::optional<std::string_view> value;
-        if (const std::size_t equals = argument.find('='); argument.starts_with("--") && equals != argument.npos) {
+        if (const std::size_t equals = argument.find('=');
+            argument.starts_with("--") && equals != argument.npos) {
             value = argument.substr(equals + 1);
             argument = argument.substr(0, equals);
         }
@@ -199,10 +204,10 @@ Verdict expectedOptions(const Reading& reading, CaptureOptions& wanted) {
             if (cross == std::string::npos) {
                 verdict = Verdict::invalid;
             } else {
-                verdict = worst(verdict, wholeNumber(std::string_view(value).substr(0, cross), smallestSide, largestSide,
-                                                     number));
-                verdict = worst(verdict, wholeNumber(std::string_view(value).substr(cross + 1), smallestSide,
-                                                     largestSide, height));
+                verdict = worst(verdict, wholeNumber(std::string_view(value).substr(0, cross),
+                                                     smallestSide, largestSide, number));
+                verdict = worst(verdict, wholeNumber(std::string_view(value).substr(cross + 1),
+                                                     smallestSide, largestSide, height));
             }
             wanted.width = static_cast<int>(number);
             wanted.height = static_cast<int>(height);
@@ -213,8 +218,8 @@ Verdict expectedOptions(const Reading& reading, CaptureOptions& wanted) {
             std::size_t start = 0;
             while (true) {
                 const std::size_t comma = value.find(',', start);
-                const std::string_view field =
-                    std::string_view(value).substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+                const std::string_view field = std::string_view(value).substr(
+                    start, comma == std::string::npos ? std::string::npos : comma - start);
                 float part = 0;
                 verdict = worst(verdict, decimalNumber(field, part));
                 if (count < 5) parts[count] = part;
@@ -226,7 +231,8 @@ Verdict expectedOptions(const Reading& reading, CaptureOptions& wanted) {
             wanted.camera = {parts[0], parts[1], parts[2], parts[3], parts[4]};
         } else {  // --out: a name before the ending .png or .gif
             const std::size_t slash = value.rfind('/');
-            const std::string_view file = std::string_view(value).substr(slash == std::string::npos ? 0 : slash + 1);
+            const std::string_view file =
+                std::string_view(value).substr(slash == std::string::npos ? 0 : slash + 1);
             if (endsWithIgnoringCase(value, ".png")) {
                 wanted.outKind = OutputKind::pictures;
             } else if (endsWithIgnoringCase(value, ".gif")) {
@@ -240,11 +246,13 @@ Verdict expectedOptions(const Reading& reading, CaptureOptions& wanted) {
     }
     if (!reading.given.contains("--out") && !reading.clothHash) verdict = Verdict::invalid;
     // An animation shows every frame unless --every says otherwise.
-    if (!reading.given.contains("--every") && wanted.outKind == OutputKind::animation) wanted.every = 1;
+    if (!reading.given.contains("--every") && wanted.outKind == OutputKind::animation)
+        wanted.every = 1;
     return verdict;
 }
 
-std::string differences(const CaptureOptions& got, const CaptureOptions& wanted, bool settledNumbers) {
+std::string differences(const CaptureOptions& got, const CaptureOptions& wanted,
+                        bool settledNumbers) {
     std::string out;
     auto differ = [&](const char* what, const std::string& a, const std::string& b) {
         if (a != b) out += std::string("  ") + what + ": " + a + ", expected " + b + "\n";
@@ -258,12 +266,15 @@ std::string differences(const CaptureOptions& got, const CaptureOptions& wanted,
     differ("every", std::to_string(got.every), std::to_string(wanted.every));
     differ("keys", got.keysPath, wanted.keysPath);
     if (settledNumbers) {
-        differ("camera", text(got.camera.pitch) + "," + text(got.camera.yaw) + "," + text(got.camera.x) + "," +
-                             text(got.camera.y) + "," + text(got.camera.z),
-               text(wanted.camera.pitch) + "," + text(wanted.camera.yaw) + "," + text(wanted.camera.x) + "," +
-                   text(wanted.camera.y) + "," + text(wanted.camera.z));
+        differ("camera",
+               text(got.camera.pitch) + "," + text(got.camera.yaw) + "," + text(got.camera.x) +
+                   "," + text(got.camera.y) + "," + text(got.camera.z),
+               text(wanted.camera.pitch) + "," + text(wanted.camera.yaw) + "," +
+                   text(wanted.camera.x) + "," + text(wanted.camera.y) + "," +
+                   text(wanted.camera.z));
     }
-    differ("seed", got.seed ? std::to_string(*got.seed) : "none", wanted.seed ? std::to_string(*wanted.seed) : "none");
+    differ("seed", got.seed ? std::to_string(*got.seed) : "none",
+           wanted.seed ? std::to_string(*wanted.seed) : "none");
     differ("size", std::to_string(got.width) + "x" + std::to_string(got.height),
            std::to_string(wanted.width) + "x" + std::to_string(wanted.height));
     differ("out", got.outPath, wanted.outPath);
@@ -279,21 +290,25 @@ std::string differences(const CaptureOptions& got, const CaptureOptions& wanted,
 void checkRanges(const Arguments& arguments, const CaptureOptions& options) {
     if (options.help) return;
     std::string out;
-    if (options.frames < 1 || options.frames > mostFrames) out += " frames " + std::to_string(options.frames);
-    if (options.every < 0 || options.every > mostFrames) out += " every " + std::to_string(options.every);
-    if (options.outKind == OutputKind::animation && options.every == 0) out += " an animation with every 0";
-    if (options.width < smallestSide || options.width > largestSide || options.height < smallestSide ||
-        options.height > largestSide) {
+    if (options.frames < 1 || options.frames > mostFrames)
+        out += " frames " + std::to_string(options.frames);
+    if (options.every < 0 || options.every > mostFrames)
+        out += " every " + std::to_string(options.every);
+    if (options.outKind == OutputKind::animation && options.every == 0)
+        out += " an animation with every 0";
+    if (options.width < smallestSide || options.width > largestSide ||
+        options.height < smallestSide || options.height > largestSide) {
         out += " size " + std::to_string(options.width) + "x" + std::to_string(options.height);
     }
     const CameraSetting& camera = options.camera;
-    if (!(camera.pitch >= -90 && camera.pitch <= 90) || !std::isfinite(camera.yaw) || !std::isfinite(camera.x) ||
-        !std::isfinite(camera.y) || !std::isfinite(camera.z)) {
+    if (!(camera.pitch >= -90 && camera.pitch <= 90) || !std::isfinite(camera.yaw) ||
+        !std::isfinite(camera.x) || !std::isfinite(camera.y) || !std::isfinite(camera.z)) {
         out += " a camera out of range";
     }
     if (options.outPath.empty() && !options.printClothHash) out += " no --out and no --cloth-hash";
     if (!options.outPath.empty() &&
-        !endsWithIgnoringCase(options.outPath, options.outKind == OutputKind::pictures ? ".png" : ".gif")) {
+        !endsWithIgnoringCase(options.outPath,
+                              options.outKind == OutputKind::pictures ? ".png" : ".gif")) {
         out += " out path " + options.outPath + " not ending as its kind";
     }
     if (!out.empty()) fail(arguments, "accepted with" + out);
@@ -305,11 +320,13 @@ void checkReprinted(const Arguments& arguments, const CaptureOptions& options) {
     if (options.help) return;
     Arguments printed;
     char camera[200];
-    std::snprintf(camera, sizeof camera, "--camera=%.9g,%.9g,%.9g,%.9g,%.9g", static_cast<double>(options.camera.pitch),
+    std::snprintf(camera, sizeof camera, "--camera=%.9g,%.9g,%.9g,%.9g,%.9g",
+                  static_cast<double>(options.camera.pitch),
                   static_cast<double>(options.camera.yaw), static_cast<double>(options.camera.x),
                   static_cast<double>(options.camera.y), static_cast<double>(options.camera.z));
     if (!options.outPath.empty()) printed.push_back("--out=" + options.outPath);
-    printed.push_back("--size=" + std::to_string(options.width) + "x" + std::to_string(options.height));
+    printed.push_back("--size=" + std::to_string(options.width) + "x" +
+                      std::to_string(options.height));
     if (options.seed) printed.push_back("--seed=" + std::to_string(*options.seed));
     printed.push_back(camera);
     if (!options.keysPath.empty()) printed.push_back("--keys=" + options.keysPath);
@@ -361,7 +378,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const Reading reading = readLine(arguments);
     if (reading.help) {
-        if (!accepted || !options.help) fail(arguments, "--help or -h is given, but no help is asked for: " + error);
+        if (!accepted || !options.help)
+            fail(arguments, "--help or -h is given, but no help is asked for: " + error);
         return 0;
     }
     if (accepted && options.help) fail(arguments, "help is asked for without --help or -h");
@@ -369,8 +387,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!accepted) {
         // Every refusal says which option or argument is wrong.
         if (error.empty()) fail(arguments, "refused with no message");
-        const bool namesOption = std::any_of(std::begin(valueOptions), std::end(valueOptions),
-                                             [&](std::string_view name) { return error.starts_with(name); });
+        const bool namesOption =
+            std::any_of(std::begin(valueOptions), std::end(valueOptions),
+                        [&](std::string_view name) { return error.starts_with(name); });
         if (!namesOption && !error.starts_with("unknown option '")) {
             fail(arguments, "the refusal names no option: " + error);
         }
@@ -383,12 +402,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CaptureOptions wanted;
     const Verdict verdict = expectedOptions(reading, wanted);
     if (!accepted) {
-        if (verdict == Verdict::valid) fail(arguments, "a line of documented options and values is refused: " + error);
+        if (verdict == Verdict::valid)
+            fail(arguments, "a line of documented options and values is refused: " + error);
         return 0;
     }
     checkRanges(arguments, options);
-    if (verdict == Verdict::invalid) fail(arguments, "accepted, though a value is not as documented");
-    if (const std::string changed = differences(options, wanted, verdict == Verdict::valid); !changed.empty()) {
+    if (verdict == Verdict::invalid)
+        fail(arguments, "accepted, though a value is not as documented");
+    if (const std::string changed = differences(options, wanted, verdict == Verdict::valid);
+        !changed.empty()) {
         fail(arguments, "the options are not the line's:\n" + changed);
     }
     checkReprinted(arguments, options);

@@ -40,10 +40,12 @@ struct DocumentedKey {
     int virtualKey;
 };
 constexpr DocumentedKey documentedKeys[] = {
+    // clang-format off
     {"page up", 0x21}, {"page down", 0x22}, {"pageup", 0x21}, {"pagedown", 0x22},
     {"up", 0x26},      {"down", 0x28},      {"left", 0x25},   {"right", 0x27},
     {"w", 'W'}, {"s", 'S'}, {"a", 'A'}, {"d", 'D'}, {"i", 'I'}, {"k", 'K'}, {"l", 'L'}, {"j", 'J'},
     {"o", 'O'}, {"p", 'P'}, {"t", 'T'}, {"h", 'H'}, {"f", 'F'}, {"g", 'G'}, {"r", 'R'}, {"b", 'B'},
+    // clang-format on
 };
 
 const DocumentedKey* keyNamed(std::string_view name) {
@@ -97,9 +99,10 @@ std::string visible(std::string_view text) {
 }
 
 bool sameEvents(const std::vector<KeyEvent>& a, const std::vector<KeyEvent>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const KeyEvent& x, const KeyEvent& y) {
-        return x.frame == y.frame && x.down == y.down && x.virtualKey == y.virtualKey;
-    });
+    return std::equal(
+        a.begin(), a.end(), b.begin(), b.end(), [](const KeyEvent& x, const KeyEvent& y) {
+            return x.frame == y.frame && x.down == y.down && x.virtualKey == y.virtualKey;
+        });
 }
 
 // ---- The format as documented --------------------------------------------------------
@@ -151,7 +154,8 @@ enum class LineKind { empty, event, bad };
 // One line of the script: nothing after '#' counts; an event is
 // FRAME down|up|tap KEY, the key one or two words.
 LineKind readLine(std::string_view line, int number, std::vector<Expected>& expected) {
-    if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    if (const std::size_t hash = line.find('#'); hash != std::string_view::npos)
+        line = line.substr(0, hash);
     const std::vector<std::string_view> words = wordsOf(line);
     if (words.empty()) return LineKind::empty;
     if (words.size() < 3 || words.size() > 4) return LineKind::bad;
@@ -191,14 +195,15 @@ void checkEventsAlone(std::string_view script, const std::vector<KeyEvent>& even
     for (std::size_t i = 0; i < events.size(); ++i) {
         const KeyEvent& event = events[i];
         if (keyWithCode(event.virtualKey) == nullptr) {
-            fail(script, "event " + std::to_string(i) + " has virtual key " + std::to_string(event.virtualKey) +
-                             ", no key of the README's table");
+            fail(script, "event " + std::to_string(i) + " has virtual key " +
+                             std::to_string(event.virtualKey) + ", no key of the README's table");
         }
         // A tap at the last frame is released before the frame after it.
         const int latest = event.down ? lastFrame : lastFrame + 1;
         if (event.frame < firstFrame || event.frame > latest) {
-            fail(script, "event " + std::to_string(i) + " (" + describe(event) + ") is at a frame outside " +
-                             std::to_string(firstFrame) + ".." + std::to_string(latest));
+            fail(script, "event " + std::to_string(i) + " (" + describe(event) +
+                             ") is at a frame outside " + std::to_string(firstFrame) + ".." +
+                             std::to_string(latest));
         }
         if (i > 0 && events[i - 1].frame > event.frame) {
             fail(script, "events out of frame order:\n" + describe(events));
@@ -223,7 +228,8 @@ void checkReprinted(std::string_view script, const std::vector<KeyEvent>& events
         if (event.frame == lastFrame && event.down && taps < releasedAfterLast.size() &&
             releasedAfterLast[taps] == event.virtualKey) {
             ++taps;
-            printed += std::to_string(event.frame) + " tap " + std::string(keyWithCode(event.virtualKey)->name) + "\n";
+            printed += std::to_string(event.frame) + " tap " +
+                       std::string(keyWithCode(event.virtualKey)->name) + "\n";
         } else {
             printed += describe(event) + "\n";
         }
@@ -231,11 +237,12 @@ void checkReprinted(std::string_view script, const std::vector<KeyEvent>& events
     std::vector<KeyEvent> again;
     std::string error;
     if (!parseKeyScript(printed, scriptName, again, error)) {
-        fail(script, "the accepted events printed back are refused: " + error + "\nprinted:\n" + printed);
+        fail(script,
+             "the accepted events printed back are refused: " + error + "\nprinted:\n" + printed);
     }
     if (!sameEvents(events, again)) {
-        fail(script, "the accepted events printed back read differently:\nfirst\n" + describe(events) + "then\n" +
-                         describe(again));
+        fail(script, "the accepted events printed back read differently:\nfirst\n" +
+                         describe(events) + "then\n" + describe(again));
     }
 }
 
@@ -244,7 +251,8 @@ void checkReprinted(std::string_view script, const std::vector<KeyEvent>& events
 void checkRefusal(std::string_view script, const std::vector<std::string_view>& lines, int firstBad,
                   const std::string& error) {
     const std::string prefix = std::string(scriptName) + ":";
-    if (error.rfind(prefix, 0) != 0) fail(script, "the error does not start with the script's name: " + error);
+    if (error.rfind(prefix, 0) != 0)
+        fail(script, "the error does not start with the script's name: " + error);
     std::size_t at = prefix.size();
     long long line = 0;
     while (at < error.size() && error[at] >= '0' && error[at] <= '9' && line <= 1LL << 40) {
@@ -257,20 +265,24 @@ void checkRefusal(std::string_view script, const std::vector<std::string_view>& 
         fail(script, "the error names line " + std::to_string(line) + " of a script of " +
                          std::to_string(lines.size()) + " lines: " + error);
     }
-    if (firstBad == 0) fail(script, "a script of events, comments and empty lines is refused: " + error);
+    if (firstBad == 0)
+        fail(script, "a script of events, comments and empty lines is refused: " + error);
     if (line != firstBad) {
-        fail(script, "the error names line " + std::to_string(line) + ", but the first line that is not an event is " +
+        fail(script, "the error names line " + std::to_string(line) +
+                         ", but the first line that is not an event is " +
                          std::to_string(firstBad) + ": " + error);
     }
     // The line on its own: the same problem, at line 1.
     std::vector<KeyEvent> events;
     std::string alone;
     if (parseKeyScript(lines[static_cast<std::size_t>(line - 1)], scriptName, events, alone)) {
-        fail(script, "line " + std::to_string(line) + " is refused in the script but accepted alone: " + error);
+        fail(script, "line " + std::to_string(line) +
+                         " is refused in the script but accepted alone: " + error);
     }
     const std::string problem = error.substr(at + 2);
     if (alone != prefix + "1: " + problem) {
-        fail(script, "line " + std::to_string(line) + " is refused differently alone:\n  in the script: " + error +
+        fail(script, "line " + std::to_string(line) +
+                         " is refused differently alone:\n  in the script: " + error +
                          "\n  alone: " + alone);
     }
 }
@@ -288,11 +300,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (script.size() > longestScript) {
         const std::string_view allowed = script.substr(0, longestScript);
-        const std::size_t line = 1 + static_cast<std::size_t>(std::count(allowed.begin(), allowed.end(), '\n'));
+        const std::size_t line =
+            1 + static_cast<std::size_t>(std::count(allowed.begin(), allowed.end(), '\n'));
         const std::string wanted = std::string(scriptName) + ":" + std::to_string(line) + ": ";
         if (accepted || error.rfind(wanted, 0) != 0) {
             fail(script.substr(0, 2000), "a script of " + std::to_string(script.size()) +
-                                             " bytes is not refused at line " + std::to_string(line) + ": " + error);
+                                             " bytes is not refused at line " +
+                                             std::to_string(line) + ": " + error);
         }
         return 0;
     }
@@ -301,7 +315,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<Expected> expected;
     int firstBad = 0;
     for (std::size_t i = 0; i < lines.size() && firstBad == 0; ++i) {
-        if (readLine(lines[i], static_cast<int>(i + 1), expected) == LineKind::bad) firstBad = static_cast<int>(i + 1);
+        if (readLine(lines[i], static_cast<int>(i + 1), expected) == LineKind::bad)
+            firstBad = static_cast<int>(i + 1);
     }
 
     if (!accepted) {
@@ -310,7 +325,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     checkEventsAlone(script, events);
     if (firstBad != 0) {
-        fail(script, "line " + std::to_string(firstBad) + " is not 'FRAME down|up|tap KEY' with a documented frame " +
+        fail(script, "line " + std::to_string(firstBad) +
+                         " is not 'FRAME down|up|tap KEY' with a documented frame " +
                          "and key, yet the script is accepted:\n" + describe(events));
     }
     std::stable_sort(expected.begin(), expected.end(), [](const Expected& a, const Expected& b) {
@@ -321,7 +337,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<KeyEvent> wanted;
     for (const Expected& entry : expected) wanted.push_back(entry.event);
     if (!sameEvents(events, wanted)) {
-        fail(script, "the events are not the script's:\nparsed\n" + describe(events) + "expected\n" + describe(wanted));
+        fail(script, "the events are not the script's:\nparsed\n" + describe(events) +
+                         "expected\n" + describe(wanted));
     }
     checkReprinted(script, events);
     return 0;

@@ -10,10 +10,12 @@ void DisplayLists::remove(std::uint32_t first, std::uint32_t range) {
     const std::uint64_t last = std::uint64_t(first) + range - 1;
     // Whichever is shorter: the names in the range, or the lists there are.
     if (range <= lists_.size()) {
-        for (std::uint64_t name = first; name <= last; ++name) lists_.erase(static_cast<std::uint32_t>(name));
+        for (std::uint64_t name = first; name <= last; ++name)
+            lists_.erase(static_cast<std::uint32_t>(name));
         return;
     }
-    std::erase_if(lists_, [&](const auto& entry) { return entry.first >= first && entry.first <= last; });
+    std::erase_if(lists_,
+                  [&](const auto& entry) { return entry.first >= first && entry.first <= last; });
 }
 
 void DisplayLists::store(std::uint32_t name, DisplayList&& list) {

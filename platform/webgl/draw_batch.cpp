@@ -2,7 +2,9 @@
 
 namespace {
 
-bool sameColour(const Colour& a, const Colour& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+bool sameColour(const Colour& a, const Colour& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
 
 bool oneColour(const BatchVertex* vertices, int count) {
     for (int i = 1; i < count; ++i) {
@@ -45,8 +47,8 @@ void DrawBatch::add(PrimitiveKind kind, const BatchVertex* vertices, int count) 
     }
     // The run before the open one is of this kind (runs alternate): join it,
     // ahead of the open run, where that cannot change a pixel.
-    if (open_ && !last_.empty() && reorderingAllowed_ && single && sameColour(colour, lastColour_) &&
-        !runs_.empty() && runs_.back().kind == kind) {
+    if (open_ && !last_.empty() && reorderingAllowed_ && single &&
+        sameColour(colour, lastColour_) && !runs_.empty() && runs_.back().kind == kind) {
         append(vertices_, vertices, count);
         runs_.back().count += count;
         return;
@@ -67,7 +69,8 @@ void DrawBatch::close() {
         append(vertices_, last_.data(), static_cast<int>(last_.size()));
         last_.clear();
     }
-    runs_.push_back({lastKind_, static_cast<int>(openFirst_), static_cast<int>(vertices_.size() - openFirst_)});
+    runs_.push_back(
+        {lastKind_, static_cast<int>(openFirst_), static_cast<int>(vertices_.size() - openFirst_)});
     open_ = false;
 }
 

@@ -30,7 +30,8 @@ Vector3 towardsLight(const Vector4& vertex, const Vector4& light) {
     const Vector3 lightPoint = point(light);
     if (vertex.w == 0) return {-vertex.x, -vertex.y, -vertex.z};
     const Vector3 vertexPoint = point(vertex);
-    return {lightPoint.x - vertexPoint.x, lightPoint.y - vertexPoint.y, lightPoint.z - vertexPoint.z};
+    return {lightPoint.x - vertexPoint.x, lightPoint.y - vertexPoint.y,
+            lightPoint.z - vertexPoint.z};
 }
 
 float clampUnit(float value) { return std::clamp(value, 0.0f, 1.0f); }
@@ -39,8 +40,8 @@ float clampUnit(float value) { return std::clamp(value, 0.0f, 1.0f); }
 
 Light defaultLight0() { return {{0, 0, 0, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {0, 0, 1, 0}}; }
 
-Colour litColour(const Vector4& eyePosition, const Vector3& eyeNormal, const Light* light, const Material& material,
-                 const Colour& sceneAmbient) {
+Colour litColour(const Vector4& eyePosition, const Vector3& eyeNormal, const Light* light,
+                 const Material& material, const Colour& sceneAmbient) {
     float r = material.emission.r + material.ambient.r * sceneAmbient.r;
     float g = material.emission.g + material.ambient.g * sceneAmbient.g;
     float b = material.emission.b + material.ambient.b * sceneAmbient.b;
@@ -48,17 +49,21 @@ Colour litColour(const Vector4& eyePosition, const Vector3& eyeNormal, const Lig
         const Vector3 toLight = unit(towardsLight(eyePosition, light->eyePosition));
         const float diffuse = dot(eyeNormal, toLight);
         const float lambert = std::max(diffuse, 0.0f);
-        r += light->ambient.r * material.ambient.r + lambert * light->diffuse.r * material.diffuse.r;
-        g += light->ambient.g * material.ambient.g + lambert * light->diffuse.g * material.diffuse.g;
-        b += light->ambient.b * material.ambient.b + lambert * light->diffuse.b * material.diffuse.b;
+        r +=
+            light->ambient.r * material.ambient.r + lambert * light->diffuse.r * material.diffuse.r;
+        g +=
+            light->ambient.g * material.ambient.g + lambert * light->diffuse.g * material.diffuse.g;
+        b +=
+            light->ambient.b * material.ambient.b + lambert * light->diffuse.b * material.diffuse.b;
         // The default material has no specular colour: the highlight, a
         // square root and a power per vertex, is worked out only where it
         // can show.
-        const bool shiny = material.specular.r != 0 || material.specular.g != 0 || material.specular.b != 0;
+        const bool shiny =
+            material.specular.r != 0 || material.specular.g != 0 || material.specular.b != 0;
         if (lambert > 0 && shiny) {
             const Vector3 halfway = unit({toLight.x, toLight.y, toLight.z + 1});
-            const float specular =
-                static_cast<float>(std::pow(std::max(dot(eyeNormal, halfway), 0.0f), material.shininess));
+            const float specular = static_cast<float>(
+                std::pow(std::max(dot(eyeNormal, halfway), 0.0f), material.shininess));
             r += specular * light->specular.r * material.specular.r;
             g += specular * light->specular.g * material.specular.g;
             b += specular * light->specular.b * material.specular.b;

@@ -46,8 +46,9 @@ struct Material {
 
 // GL's default material: ambient 0.2, diffuse 0.8, no specular, no emission,
 // shininess 0. The programs never change it.
-inline constexpr Material defaultMaterial{
+inline constexpr Material defaultMaterial{// clang-format off
     {0.2f, 0.2f, 0.2f, 1}, {0.8f, 0.8f, 0.8f, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, 0};
+// clang-format on
 
 // GL's default scene ambient (GL_LIGHT_MODEL_AMBIENT).
 inline constexpr Colour defaultSceneAmbient{0.2f, 0.2f, 0.2f, 1};
@@ -55,5 +56,5 @@ inline constexpr Colour defaultSceneAmbient{0.2f, 0.2f, 0.2f, 1};
 // The lit colour of a vertex at `eyePosition` (w included: a vertex at
 // w = 0 lies at infinity) with the eye-space normal `eyeNormal`. `light` is
 // null when light 0 is off: then only emission and scene ambient remain.
-Colour litColour(const Vector4& eyePosition, const Vector3& eyeNormal, const Light* light, const Material& material,
-                 const Colour& sceneAmbient);
+Colour litColour(const Vector4& eyePosition, const Vector3& eyeNormal, const Light* light,
+                 const Material& material, const Colour& sceneAmbient);

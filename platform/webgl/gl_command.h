@@ -6,12 +6,12 @@
 #include <cstdint>
 
 enum class CommandKind : std::uint8_t {
-    begin,           // a: mode
+    begin,  // a: mode
     end,
-    vertex,          // f: x, y, z
-    normal,          // f: x, y, z
-    colour,          // f: r, g, b, a
-    matrixMode,      // a: mode
+    vertex,      // f: x, y, z
+    normal,      // f: x, y, z
+    colour,      // f: r, g, b, a
+    matrixMode,  // a: mode
     loadIdentity,
     pushMatrix,
     popMatrix,

@@ -29,14 +29,15 @@ bool allowedInsidePrimitive(CommandKind kind) {
 bool isDepthFunction(unsigned function) { return function >= GL_NEVER && function <= GL_ALWAYS; }
 
 bool isHint(unsigned target, unsigned mode) {
-    const bool validTarget = target == GL_PERSPECTIVE_CORRECTION_HINT || target == GL_POINT_SMOOTH_HINT ||
-                             target == GL_LINE_SMOOTH_HINT || target == GL_POLYGON_SMOOTH_HINT ||
-                             target == GL_FOG_HINT;
+    const bool validTarget = target == GL_PERSPECTIVE_CORRECTION_HINT ||
+                             target == GL_POINT_SMOOTH_HINT || target == GL_LINE_SMOOTH_HINT ||
+                             target == GL_POLYGON_SMOOTH_HINT || target == GL_FOG_HINT;
     const bool validMode = mode == GL_DONT_CARE || mode == GL_FASTEST || mode == GL_NICEST;
     return validTarget && validMode;
 }
 
-constexpr unsigned clearableBits = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+constexpr unsigned clearableBits =
+    GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
 
 void callList(GlLayerContext& context, std::uint32_t name);
 
@@ -88,7 +89,8 @@ void execute(GlLayerContext& context, const GlCommand& command, const DisplayLis
     case CommandKind::rotate: pipeline.multiply(rotationMatrix(f[0], f[1], f[2], f[3])); return;
     case CommandKind::translate: pipeline.multiply(translationMatrix(f[0], f[1], f[2])); return;
     case CommandKind::multiplyMatrix:
-        if (list != nullptr && command.a < list->matrices.size()) pipeline.multiply(list->matrices[command.a]);
+        if (list != nullptr && command.a < list->matrices.size())
+            pipeline.multiply(list->matrices[command.a]);
         return;
     case CommandKind::viewport:
         if (command.i[2] < 0 || command.i[3] < 0) {
@@ -112,7 +114,9 @@ void execute(GlLayerContext& context, const GlCommand& command, const DisplayLis
         context.device->setClearColour(std::clamp(f[0], 0.0f, 1.0f), std::clamp(f[1], 0.0f, 1.0f),
                                        std::clamp(f[2], 0.0f, 1.0f), std::clamp(f[3], 0.0f, 1.0f));
         return;
-    case CommandKind::clearDepth: context.device->setClearDepth(std::clamp(f[0], 0.0f, 1.0f)); return;
+    case CommandKind::clearDepth:
+        context.device->setClearDepth(std::clamp(f[0], 0.0f, 1.0f));
+        return;
     case CommandKind::enable: setCapability(context, command.a, true); return;
     case CommandKind::disable: setCapability(context, command.a, false); return;
     case CommandKind::depthFunction:
@@ -139,7 +143,9 @@ void execute(GlLayerContext& context, const GlCommand& command, const DisplayLis
         }
         recordError(context, pipeline.setLight0Parameter(command.b, f));
         return;
-    case CommandKind::polygonMode: recordError(context, pipeline.setPolygonMode(command.a, command.b)); return;
+    case CommandKind::polygonMode:
+        recordError(context, pipeline.setPolygonMode(command.a, command.b));
+        return;
     case CommandKind::callList: callList(context, command.a); return;
     }
 }

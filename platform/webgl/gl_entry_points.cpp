@@ -35,7 +35,8 @@ GlCommand withFloats(CommandKind kind, float x, float y, float z, float w = 0) {
 // pointer sends nothing, where GL would read through it.
 void sendDoubles(CommandKind kind, const GLdouble* v) {
     if (v == nullptr) return;
-    send(withFloats(kind, static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])));
+    send(withFloats(kind, static_cast<float>(v[0]), static_cast<float>(v[1]),
+                    static_cast<float>(v[2])));
 }
 
 // How many values glLightfv reads for a parameter; 0 for a name GL does not
@@ -97,7 +98,8 @@ void GLAPIENTRY glColor3f(GLfloat red, GLfloat green, GLfloat blue) {
 
 void GLAPIENTRY glColor3ub(GLubyte red, GLubyte green, GLubyte blue) {
     TRACE_CALL("glColor3ub", traceInteger(red), traceInteger(green), traceInteger(blue));
-    send(withFloats(CommandKind::colour, unitFromByte(red), unitFromByte(green), unitFromByte(blue), 1));
+    send(withFloats(CommandKind::colour, unitFromByte(red), unitFromByte(green), unitFromByte(blue),
+                    1));
 }
 
 void GLAPIENTRY glMatrixMode(GLenum mode) {
@@ -131,7 +133,8 @@ void GLAPIENTRY glTranslatef(GLfloat x, GLfloat y, GLfloat z) {
 }
 
 void GLAPIENTRY glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
-    TRACE_CALL("glViewport", traceInteger(x), traceInteger(y), traceInteger(width), traceInteger(height));
+    TRACE_CALL("glViewport", traceInteger(x), traceInteger(y), traceInteger(width),
+               traceInteger(height));
     GlCommand c(CommandKind::viewport);
     c.i[0] = x;
     c.i[1] = y;
@@ -146,7 +149,8 @@ void GLAPIENTRY glClear(GLbitfield mask) {
 }
 
 void GLAPIENTRY glClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha) {
-    TRACE_CALL("glClearColor", traceFloat(red), traceFloat(green), traceFloat(blue), traceFloat(alpha));
+    TRACE_CALL("glClearColor", traceFloat(red), traceFloat(green), traceFloat(blue),
+               traceFloat(alpha));
     send(withFloats(CommandKind::clearColour, red, green, blue, alpha));
 }
 

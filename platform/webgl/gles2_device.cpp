@@ -41,11 +41,15 @@ public:
     bool build(std::string& error);
 
     void draw(const DrawBatch& batch) override;
-    void setViewport(int x, int y, int width, int height) override { gl_.Viewport(x, y, width, height); }
+    void setViewport(int x, int y, int width, int height) override {
+        gl_.Viewport(x, y, width, height);
+    }
     void setClearColour(float r, float g, float b, float a) override { gl_.ClearColor(r, g, b, a); }
     void setClearDepth(float depth) override { gl_.ClearDepthf(depth); }
     void clear(unsigned mask) override { gl_.Clear(mask); }
-    void setDepthTest(bool on) override { on ? gl_.Enable(GL_DEPTH_TEST) : gl_.Disable(GL_DEPTH_TEST); }
+    void setDepthTest(bool on) override {
+        on ? gl_.Enable(GL_DEPTH_TEST) : gl_.Disable(GL_DEPTH_TEST);
+    }
     void setDepthFunction(unsigned function) override { gl_.DepthFunc(function); }
     void flush() override { gl_.Flush(); }
     void finish() override { gl_.Finish(); }
@@ -137,8 +141,8 @@ void Gles2Device::draw(const DrawBatch& batch) {
     if (vertices.empty()) return;
     gl_.UseProgram(program_);
     gl_.BindBuffer(GL_ARRAY_BUFFER, buffer_);
-    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(BatchVertex)), vertices.data(),
-                   GL_STREAM_DRAW);
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(BatchVertex)),
+                   vertices.data(), GL_STREAM_DRAW);
     gl_.VertexAttribPointer(positionAttribute, 4, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
                             reinterpret_cast<const void*>(offsetof(BatchVertex, position)));
     gl_.VertexAttribPointer(colourAttribute, 4, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
@@ -146,7 +150,8 @@ void Gles2Device::draw(const DrawBatch& batch) {
     gl_.EnableVertexAttribArray(positionAttribute);
     gl_.EnableVertexAttribArray(colourAttribute);
     for (const DrawRun& run : batch.runs()) {
-        gl_.DrawArrays(run.kind == PrimitiveKind::triangles ? GL_TRIANGLES : GL_LINES, run.first, run.count);
+        gl_.DrawArrays(run.kind == PrimitiveKind::triangles ? GL_TRIANGLES : GL_LINES, run.first,
+                       run.count);
     }
 }
 

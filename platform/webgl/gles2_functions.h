@@ -18,6 +18,7 @@
 #include "platform/webgl/gles_proc_address.h"
 
 // Every function of the table, as X(pointer type, name without "gl").
+// clang-format off
 #define DRAPE_GLES2_FUNCTIONS(X)                       \
     X(PFNGLGETERRORPROC, GetError)                     \
     X(PFNGLVIEWPORTPROC, Viewport)                     \
@@ -51,6 +52,7 @@
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray) \
     X(PFNGLDISABLEVERTEXATTRIBARRAYPROC, DisableVertexAttribArray) \
     X(PFNGLDRAWARRAYSPROC, DrawArrays)
+// clang-format on
 
 struct Gles2Functions {
 #define DRAPE_GLES2_MEMBER(type, name) type name = nullptr;

@@ -42,18 +42,21 @@ void GLAPIENTRY gluQuadricDrawStyle(GLUquadric* quadric, GLenum style) {
 
 void GLAPIENTRY gluQuadricNormals(GLUquadric* quadric, GLenum normals) {
     TRACE_CALL("gluQuadricNormals", traceHandle(), traceEnum(normals));
-    if (quadric != nullptr && (normals == GLU_SMOOTH || normals == GLU_NONE)) quadric->normals = normals;
+    if (quadric != nullptr && (normals == GLU_SMOOTH || normals == GLU_NONE))
+        quadric->normals = normals;
 }
 
 void GLAPIENTRY gluSphere(GLUquadric* quadric, GLdouble radius, GLint slices, GLint stacks) {
-    TRACE_CALL("gluSphere", traceHandle(), traceDouble(radius), traceInteger(slices), traceInteger(stacks));
+    TRACE_CALL("gluSphere", traceHandle(), traceDouble(radius), traceInteger(slices),
+               traceInteger(stacks));
     GlLayerContext* context = currentGlLayerContext();
     if (quadric == nullptr || context == nullptr) return;
     drawSphere(*context, radius, slices, stacks, quadric->normals == GLU_SMOOTH);
 }
 
 void GLAPIENTRY gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar) {
-    TRACE_CALL("gluPerspective", traceDouble(fovy), traceDouble(aspect), traceDouble(zNear), traceDouble(zFar));
+    TRACE_CALL("gluPerspective", traceDouble(fovy), traceDouble(aspect), traceDouble(zNear),
+               traceDouble(zFar));
     GlLayerContext* context = currentGlLayerContext();
     Matrix4 perspective;
     if (context == nullptr || !perspectiveMatrix(fovy, aspect, zNear, zFar, perspective)) return;

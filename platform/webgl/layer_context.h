@@ -14,7 +14,8 @@
 #include "platform/webgl/vertex_pipeline.h"
 
 struct GlLayerContext {
-    explicit GlLayerContext(std::unique_ptr<DrawingDevice> drawingDevice) : device(std::move(drawingDevice)) {
+    explicit GlLayerContext(std::unique_ptr<DrawingDevice> drawingDevice)
+        : device(std::move(drawingDevice)) {
         // GL starts with the depth test off.
         batch.allowSameColourReordering(true);
     }

@@ -3,9 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-Matrix4 identityMatrix() {
-    return {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
-}
+Matrix4 identityMatrix() { return {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}; }
 
 Matrix4 operator*(const Matrix4& a, const Matrix4& b) {
     Matrix4 product;
@@ -27,8 +25,7 @@ Vector4 transformPoint(const Matrix4& m, const Vector4& p) {
 }
 
 Vector3 transformVector(const Matrix3& m, const Vector3& v) {
-    return {m.m[0] * v.x + m.m[1] * v.y + m.m[2] * v.z,
-            m.m[3] * v.x + m.m[4] * v.y + m.m[5] * v.z,
+    return {m.m[0] * v.x + m.m[1] * v.y + m.m[2] * v.z, m.m[3] * v.x + m.m[4] * v.y + m.m[5] * v.z,
             m.m[6] * v.x + m.m[7] * v.y + m.m[8] * v.z};
 }
 
@@ -50,7 +47,8 @@ Matrix4 rotationMatrix(float angleDegrees, float x, float y, float z) {
     };
     Matrix4 r = identityMatrix();
     for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 3; ++column) r.m[column * 4 + row] = static_cast<float>(rows[row][column]);
+        for (int column = 0; column < 3; ++column)
+            r.m[column * 4 + row] = static_cast<float>(rows[row][column]);
     }
     return r;
 }
@@ -63,7 +61,8 @@ Matrix4 translationMatrix(float x, float y, float z) {
     return t;
 }
 
-bool perspectiveMatrix(double fovyDegrees, double aspect, double zNear, double zFar, Matrix4& result) {
+bool perspectiveMatrix(double fovyDegrees, double aspect, double zNear, double zFar,
+                       Matrix4& result) {
     const double halfAngle = fovyDegrees * (std::numbers::pi / 360);
     const double sine = std::sin(halfAngle);
     const double depth = zFar - zNear;
@@ -86,9 +85,8 @@ Matrix3 normalMatrix(const Matrix4& modelview) {
     const double d = modelview.at(1, 0), e = modelview.at(1, 1), f = modelview.at(1, 2);
     const double g = modelview.at(2, 0), h = modelview.at(2, 1), i = modelview.at(2, 2);
     const double cofactors[9] = {
-        e * i - f * h, f * g - d * i, d * h - e * g,
-        c * h - b * i, a * i - c * g, b * g - a * h,
-        b * f - c * e, c * d - a * f, a * e - b * d,
+        e * i - f * h, f * g - d * i, d * h - e * g, c * h - b * i, a * i - c * g,
+        b * g - a * h, b * f - c * e, c * d - a * f, a * e - b * d,
     };
     const double determinant = a * cofactors[0] + b * cofactors[1] + c * cofactors[2];
     Matrix3 result{};

@@ -52,7 +52,8 @@ Matrix4 translationMatrix(float x, float y, float z);
 // False, with `result` untouched, where the matrix does not exist: an aspect
 // of zero, equal planes, or a field of view of whole turns (0, 360, ...),
 // whose half has no cotangent.
-bool perspectiveMatrix(double fovyDegrees, double aspect, double zNear, double zFar, Matrix4& result);
+bool perspectiveMatrix(double fovyDegrees, double aspect, double zNear, double zFar,
+                       Matrix4& result);
 
 // The matrix that carries normals into eye coordinates: the inverse of the
 // transpose of the modelview matrix's upper-left 3 x 3 block. A block that

@@ -47,15 +47,15 @@ void clipAgainst(const Plane& plane, const ClippedPolygon& in, ClippedPolygon& o
         const bool currentInside = currentDistance >= 0;
         if (currentInside) {
             if (!previousInside) {
-                out.vertices[out.count] = crossing(in.vertices[current], in.vertices[previous], currentDistance,
-                                                   previousDistance);
+                out.vertices[out.count] = crossing(in.vertices[current], in.vertices[previous],
+                                                   currentDistance, previousDistance);
                 out.edgeDrawn[out.count++] = in.edgeDrawn[previous];
             }
             out.vertices[out.count] = in.vertices[current];
             out.edgeDrawn[out.count++] = in.edgeDrawn[current];
         } else if (previousInside) {
-            out.vertices[out.count] = crossing(in.vertices[previous], in.vertices[current], previousDistance,
-                                               currentDistance);
+            out.vertices[out.count] = crossing(in.vertices[previous], in.vertices[current],
+                                               previousDistance, currentDistance);
             out.edgeDrawn[out.count++] = false;
         }
         previous = current;
@@ -98,7 +98,8 @@ double signedArea(const ClippedPolygon& polygon) {
     return area;
 }
 
-void drawPolygon(const ClipVertex* vertices, int count, const PolygonModes& modes, DrawBatch& batch) {
+void drawPolygon(const ClipVertex* vertices, int count, const PolygonModes& modes,
+                 DrawBatch& batch) {
     ClippedPolygon polygon;
     clipPolygon(vertices, count, polygon);
     if (polygon.count < 3) return;
@@ -107,7 +108,8 @@ void drawPolygon(const ClipVertex* vertices, int count, const PolygonModes& mode
     const unsigned mode = front ? modes.front : modes.back;
     if (mode == GL_LINE) {
         for (int i = 0; i < polygon.count; ++i) {
-            if (polygon.edgeDrawn[i]) batch.addLine(polygon.vertices[i], polygon.vertices[(i + 1) % polygon.count]);
+            if (polygon.edgeDrawn[i])
+                batch.addLine(polygon.vertices[i], polygon.vertices[(i + 1) % polygon.count]);
         }
         return;
     }

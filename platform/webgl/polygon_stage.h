@@ -59,4 +59,5 @@ double signedArea(const ClippedPolygon& polygon);
 // The whole stage for one polygon: clips it, and adds to `batch` nothing (all
 // clipped away), its triangles (a fan from its first vertex) where its
 // face is filled, or its own edges as lines where it is outlined.
-void drawPolygon(const ClipVertex* vertices, int count, const PolygonModes& modes, DrawBatch& batch);
+void drawPolygon(const ClipVertex* vertices, int count, const PolygonModes& modes,
+                 DrawBatch& batch);

@@ -43,7 +43,8 @@ SpherePoint spherePoint(double radius, int slice, int slices, int ring, int stac
     const double nx = sinPhi * cosTheta;
     const double ny = sinPhi * sinTheta;
     const double nz = cosPhi;
-    return {{static_cast<float>(radius * nx), static_cast<float>(radius * ny), static_cast<float>(radius * nz)},
+    return {{static_cast<float>(radius * nx), static_cast<float>(radius * ny),
+             static_cast<float>(radius * nz)},
             {static_cast<float>(nx), static_cast<float>(ny), static_cast<float>(nz)}};
 }
 
@@ -53,7 +54,8 @@ void drawSphere(GlLayerContext& context, double radius, int slices, int stacks, 
     // The cap around +z: the pole, then ring 1 counter-clockwise seen from +z.
     beginPrimitive(context, GL_TRIANGLE_FAN);
     sendPoint(context, spherePoint(radius, 0, slices, 0, stacks), normals);
-    for (int slice = 0; slice <= slices; ++slice) sendPoint(context, spherePoint(radius, slice, slices, 1, stacks), normals);
+    for (int slice = 0; slice <= slices; ++slice)
+        sendPoint(context, spherePoint(radius, slice, slices, 1, stacks), normals);
     endPrimitive(context);
 
     // Each stack between: its upper and lower ring, slice by slice.

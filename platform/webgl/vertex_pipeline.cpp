@@ -103,7 +103,8 @@ ClipVertex VertexPipeline::processVertex(float x, float y, float z) {
     ClipVertex v;
     v.position = transformPoint(modelviewProjection_, object);
     if (lighting_) {
-        v.colour = litColour(transformPoint(modelview_.top(), object), transformVector(normalMatrix_, normal_),
+        v.colour = litColour(transformPoint(modelview_.top(), object),
+                             transformVector(normalMatrix_, normal_),
                              light0On_ ? &light0_ : nullptr, defaultMaterial, defaultSceneAmbient);
     } else {
         v.colour = clamped(colour_);
@@ -114,7 +115,8 @@ ClipVertex VertexPipeline::processVertex(float x, float y, float z) {
 void VertexPipeline::emitPolygon(const ClipVertex* vertices, int count, int provoking) {
     if (shadeModel_ == GL_FLAT) {
         ClipVertex flat[maxPolygonVertices];
-        for (int i = 0; i < count; ++i) flat[i] = {vertices[i].position, vertices[provoking].colour};
+        for (int i = 0; i < count; ++i)
+            flat[i] = {vertices[i].position, vertices[provoking].colour};
         drawPolygon(flat, count, modes_, output_);
         return;
     }

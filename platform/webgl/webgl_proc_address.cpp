@@ -13,8 +13,9 @@
 
 GlesFunction webglProcAddress(const char* name) {
     if (name == nullptr) return nullptr;
-#define DRAPE_WEBGL_FUNCTION(type, function) \
-    if (std::strcmp(name, "gl" #function) == 0) return reinterpret_cast<GlesFunction>(&emscripten_gl##function);
+#define DRAPE_WEBGL_FUNCTION(type, function)    \
+    if (std::strcmp(name, "gl" #function) == 0) \
+        return reinterpret_cast<GlesFunction>(&emscripten_gl##function);
     DRAPE_GLES2_FUNCTIONS(DRAPE_WEBGL_FUNCTION)
 #undef DRAPE_WEBGL_FUNCTION
     return nullptr;

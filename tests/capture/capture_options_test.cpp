@@ -30,9 +30,9 @@ TEST(CaptureOptions, DefaultsAreThreeHundredFramesAt640x480FromTheStartCamera) {
 }
 
 TEST(CaptureOptions, EveryValueIsTaken) {
-    const CaptureOptions options = parsed({"--frames", "120", "--every=30", "--keys", "k.txt", "--camera",
-                                           "20,-1.5,0,-3,2", "--seed", "4294967295", "--size", "320x240",
-                                           "--out", "shots/Fall.GIF"});
+    const CaptureOptions options =
+        parsed({"--frames", "120", "--every=30", "--keys", "k.txt", "--camera", "20,-1.5,0,-3,2",
+                "--seed", "4294967295", "--size", "320x240", "--out", "shots/Fall.GIF"});
     EXPECT_EQ(options.frames, 120);
     EXPECT_EQ(options.every, 30);
     EXPECT_EQ(options.keysPath, "k.txt");
@@ -63,13 +63,18 @@ TEST(CaptureOptions, BadArgumentsSayWhatWasExpected) {
         Arguments arguments;
         std::string message;
     } cases[] = {
-        {{"--out", "a.png", "--frames", "0"}, "--frames needs a whole number of frames from 1 to 999999, not '0'"},
-        {{"--out", "a.png", "--frames", "-3"}, "--frames needs a whole number of frames from 1 to 999999, not '-3'"},
+        {{"--out", "a.png", "--frames", "0"},
+         "--frames needs a whole number of frames from 1 to 999999, not '0'"},
+        {{"--out", "a.png", "--frames", "-3"},
+         "--frames needs a whole number of frames from 1 to 999999, not '-3'"},
         {{"--out", "a.png", "--frames", "1000000"},
          "--frames needs a whole number of frames from 1 to 999999, not '1000000'"},
-        {{"--out", "a.png", "--frames", "12x"}, "--frames needs a whole number of frames from 1 to 999999, not '12x'"},
-        {{"--out", "a.png", "--frames"}, "--frames needs a whole number of frames from 1 to 999999"},
-        {{"--out", "a.png", "--every", "0"}, "--every needs a whole number from 1 to 999999, not '0'"},
+        {{"--out", "a.png", "--frames", "12x"},
+         "--frames needs a whole number of frames from 1 to 999999, not '12x'"},
+        {{"--out", "a.png", "--frames"},
+         "--frames needs a whole number of frames from 1 to 999999"},
+        {{"--out", "a.png", "--every", "0"},
+         "--every needs a whole number from 1 to 999999, not '0'"},
         {{"--out", "a.png", "--camera", "1,2,3,4"},
          "--camera needs PITCH,YAW,X,Y,Z: five numbers, the pitch from -90 to 90, not '1,2,3,4'"},
         {{"--out", "a.png", "--camera", "1,2,3,4,5,6"},
@@ -78,20 +83,25 @@ TEST(CaptureOptions, BadArgumentsSayWhatWasExpected) {
          "--camera needs PITCH,YAW,X,Y,Z: five numbers, the pitch from -90 to 90, not '91,0,0,0,0'"},
         {{"--out", "a.png", "--camera", "0,nan,0,0,0"},
          "--camera needs PITCH,YAW,X,Y,Z: five numbers, the pitch from -90 to 90, not '0,nan,0,0,0'"},
-        {{"--out", "a.png", "--seed", "-1"}, "--seed needs a whole number from 0 to 4294967295, not '-1'"},
-        {{"--out", "a.png", "--size", "640*480"}, "--size needs WIDTHxHEIGHT, each from 16 to 4096, e.g. 640x480, not '640*480'"},
-        {{"--out", "a.png", "--size", "8x8"}, "--size needs WIDTHxHEIGHT, each from 16 to 4096, e.g. 640x480, not '8x8'"},
+        {{"--out", "a.png", "--seed", "-1"},
+         "--seed needs a whole number from 0 to 4294967295, not '-1'"},
+        {{"--out", "a.png", "--size", "640*480"},
+         "--size needs WIDTHxHEIGHT, each from 16 to 4096, e.g. 640x480, not '640*480'"},
+        {{"--out", "a.png", "--size", "8x8"},
+         "--size needs WIDTHxHEIGHT, each from 16 to 4096, e.g. 640x480, not '8x8'"},
         {{"--out", "a.jpg"}, "--out needs a path ending in .png or .gif, not 'a.jpg'"},
         {{"--out", "shots/.png"}, "--out needs a path ending in .png or .gif, not 'shots/.png'"},
         {{"--out", "shots/.PNG"}, "--out needs a path ending in .png or .gif, not 'shots/.PNG'"},
         {{"--out", ".Gif"}, "--out needs a path ending in .png or .gif, not '.Gif'"},
         {{"--out", "a/b/.gif"}, "--out needs a path ending in .png or .gif, not 'a/b/.gif'"},
-        {{"--frames", "10"}, "--out PATH is needed: where to write the pictures (.png) or the animation (.gif)"},
+        {{"--frames", "10"},
+         "--out PATH is needed: where to write the pictures (.png) or the animation (.gif)"},
         {{"--out", "a.png", "--fps", "30"}, "unknown option '--fps'"},
         {{"--out", "a.png", "drapeB"}, "unknown option 'drapeB'"},
         {{"--out", "a.png", "--out", "b.png"}, "--out is given twice"},
         // What a refused value quotes: control bytes as escapes, cut short.
-        {{"--out", "a\x1b[2J.jpg"}, "--out needs a path ending in .png or .gif, not 'a\\x1b[2J.jpg'"},
+        {{"--out", "a\x1b[2J.jpg"},
+         "--out needs a path ending in .png or .gif, not 'a\\x1b[2J.jpg'"},
         {{"--out", "a.png", "--frames", "1\r2"},
          "--frames needs a whole number of frames from 1 to 999999, not '1\\r2'"},
         {{"--out", "a.png", "--\x1b]0;x\x07"}, "unknown option '--\\x1b]0;x\\x07'"},
@@ -140,7 +150,9 @@ TEST(CaptureOptions, TheClothHashMakesThePicturesOptional) {
         std::string error;
         EXPECT_EQ(parseCaptureOptions(c.arguments, options, error), c.accepted) << error;
         if (!c.accepted) {
-            EXPECT_EQ(error, "--out PATH is needed: where to write the pictures (.png) or the animation (.gif)");
+            EXPECT_EQ(
+                error,
+                "--out PATH is needed: where to write the pictures (.png) or the animation (.gif)");
             continue;
         }
         EXPECT_EQ(options.printClothHash, c.hash);

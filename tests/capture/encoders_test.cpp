@@ -32,14 +32,12 @@ struct BottomUp {
     }
 };
 
-std::string temporaryPath(const char* name) {
-    return ::testing::TempDir() + "/" + name;
-}
+std::string temporaryPath(const char* name) { return ::testing::TempDir() + "/" + name; }
 
 TEST(PngFile, TheTopRowOfTheFileIsTheLastRowGlGives) {
     BottomUp picture;
-    picture.set(0, 0, 255, 0, 0);       // top left
-    picture.set(19, 9, 0, 0, 255);      // bottom right
+    picture.set(0, 0, 255, 0, 0);   // top left
+    picture.set(19, 9, 0, 0, 255);  // bottom right
     picture.set(5, 3, 10, 200, 30);
     const std::string path = temporaryPath("orientation.png");
     std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -86,7 +84,8 @@ TEST(GifAnimation, LaterFramesHoldOnlyTheRectangleThatChanged) {
         int colour = 0;
         for (int y = 2; y <= 6; ++y) {
             for (int x = 3; x <= 17; ++x, ++colour) {
-                picture.set(x, y, static_cast<unsigned char>(colour * 3), static_cast<unsigned char>(colour),
+                picture.set(x, y, static_cast<unsigned char>(colour * 3),
+                            static_cast<unsigned char>(colour),
                             static_cast<unsigned char>(255 - colour));
             }
         }
@@ -109,8 +108,8 @@ TEST(GifAnimation, LaterFramesHoldOnlyTheRectangleThatChanged) {
         const SavedImage& image = gif->SavedImages[i];
         GraphicsControlBlock control{};
         ASSERT_EQ(DGifSavedExtensionToGCB(gif, i, &control), GIF_OK);
-        frames.push_back({image.ImageDesc.Left, image.ImageDesc.Top, image.ImageDesc.Width, image.ImageDesc.Height,
-                          control.DelayTime, control.DisposalMode});
+        frames.push_back({image.ImageDesc.Left, image.ImageDesc.Top, image.ImageDesc.Width,
+                          image.ImageDesc.Height, control.DelayTime, control.DisposalMode});
     }
     const auto expectFrame = [&](int i, DecodedFrame expected) {
         SCOPED_TRACE(i);
@@ -139,7 +138,8 @@ TEST(GifAnimation, LaterFramesHoldOnlyTheRectangleThatChanged) {
         if (block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == 11 &&
             std::string(reinterpret_cast<const char*>(block.Bytes), 11) == "NETSCAPE2.0") {
             const ExtensionBlock& data = first.ExtensionBlocks[i + 1];
-            loops = data.ByteCount == 3 && data.Bytes[0] == 1 && data.Bytes[1] == 0 && data.Bytes[2] == 0;
+            loops = data.ByteCount == 3 && data.Bytes[0] == 1 && data.Bytes[1] == 0 &&
+                    data.Bytes[2] == 0;
         }
     }
     EXPECT_TRUE(loops);
@@ -191,8 +191,8 @@ TEST(GifAnimation, AShowingLongerThanAFrameDelayHoldsIsWrittenToTheCentisecond) 
             const SavedImage& image = gif->SavedImages[i];
             EXPECT_EQ(image.ImageDesc.Width * image.ImageDesc.Height, 1);
             const GifColorType colour = image.ImageDesc.ColorMap->Colors[image.RasterBits[0]];
-            EXPECT_EQ((std::vector<int>{image.ImageDesc.Left, image.ImageDesc.Top, colour.Red, colour.Green,
-                                        colour.Blue}),
+            EXPECT_EQ((std::vector<int>{image.ImageDesc.Left, image.ImageDesc.Top, colour.Red,
+                                        colour.Green, colour.Blue}),
                       (std::vector<int>{0, 0, 40, 80, 120}));
         }
         EXPECT_EQ(total, delay);
@@ -230,7 +230,8 @@ TEST(Encoders, AFailedWriteNamesTheFileAndTheSystemsReason) {
         FullDevice full;
         ASSERT_NE(full.stream, nullptr);
         std::string error;
-        EXPECT_FALSE(writePng(full.stream, "shots/a.out", picture.rgb.data(), width, height, error));
+        EXPECT_FALSE(
+            writePng(full.stream, "shots/a.out", picture.rgb.data(), width, height, error));
         EXPECT_EQ(error, expected);
     }
     {

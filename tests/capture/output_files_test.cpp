@@ -68,7 +68,9 @@ private:
     std::string path_;
 };
 
-void writeFile(const std::string& path, const std::string& content) { std::ofstream(path) << content; }
+void writeFile(const std::string& path, const std::string& content) {
+    std::ofstream(path) << content;
+}
 
 std::string readFile(const std::string& path) {
     std::ifstream file(path);
@@ -104,8 +106,10 @@ TEST(StickyDirectory, OnlyTheOwnersOrAnOverridingUserMayReplaceAFile) {
         {"another user's file in /tmp", 01777, 0, other, false, true},
         {"root's file in /tmp", 01777, 0, 0, false, true},
         {"the user's own file in /tmp", 01777, 0, user, false, false},
-        {"another user's file in the user's own sticky directory", 01777, user, other, false, false},
-        {"another user's file in /tmp, the user overriding ownership", 01777, 0, other, true, false},
+        {"another user's file in the user's own sticky directory", 01777, user, other, false,
+         false},
+        {"another user's file in /tmp, the user overriding ownership", 01777, 0, other, true,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -132,10 +136,14 @@ TEST(OutputFiles, WhatCannotBeWrittenIsRefusedBeforeAnythingIsMade) {
         std::string error;
     };
     const Case cases[] = {
-        {{scratch / "missing/a.png"}, "cannot write " + (scratch / "missing/a.png") + ": No such file or directory"},
-        {{scratch / "plain/a.png"}, "cannot write " + (scratch / "plain/a.png") + ": Not a directory"},
-        {{scratch / "a.png", scratch / "b.png"}, "cannot write " + (scratch / "b.png") + ": it is a directory"},
-        {{scratch / (longest + "x.png")}, "cannot write " + (scratch / (longest + "x.png")) + ": File name too long"},
+        {{scratch / "missing/a.png"},
+         "cannot write " + (scratch / "missing/a.png") + ": No such file or directory"},
+        {{scratch / "plain/a.png"},
+         "cannot write " + (scratch / "plain/a.png") + ": Not a directory"},
+        {{scratch / "a.png", scratch / "b.png"},
+         "cannot write " + (scratch / "b.png") + ": it is a directory"},
+        {{scratch / (longest + "x.png")},
+         "cannot write " + (scratch / (longest + "x.png")) + ": File name too long"},
         {{scratch / (longest + ".png"), scratch / (longest + "x.png")},
          "cannot write " + (scratch / (longest + "x.png")) + ": File name too long"},
     };
@@ -157,7 +165,8 @@ TEST(OutputFiles, NothingHasItsFinalNameBeforePublicationAndAllDoAfterIt) {
     Scratch scratch;
     ASSERT_FALSE(scratch.path().empty());
     writeFile(scratch / "b.png", "old b");
-    const std::vector<std::string> paths = {scratch / "a.png", scratch / "b.png", scratch / "c.png"};
+    const std::vector<std::string> paths = {scratch / "a.png", scratch / "b.png",
+                                            scratch / "c.png"};
     OutputFiles outputs;
     std::string error;
     ASSERT_TRUE(outputs.prepare(paths, error)) << error;
@@ -167,7 +176,8 @@ TEST(OutputFiles, NothingHasItsFinalNameBeforePublicationAndAllDoAfterIt) {
     ASSERT_EQ(during.size(), 2U);
     EXPECT_EQ(during.count("b.png"), 1U);
     EXPECT_EQ(readFile(scratch / "b.png"), "old b");
-    for (const std::string& name : during) EXPECT_TRUE(name == "b.png" || name.starts_with(".")) << name;
+    for (const std::string& name : during)
+        EXPECT_TRUE(name == "b.png" || name.starts_with(".")) << name;
 
     ASSERT_TRUE(outputs.publish(error)) << error;
     EXPECT_EQ(scratch.entries(), (std::set<std::string>{"a.png", "b.png", "c.png"}));
@@ -185,11 +195,13 @@ TEST(OutputFiles, AFailedPublicationLeavesTheDirectoryAsItWas) {
         int blocked;
     };
     const Case cases[] = {
+        // clang-format off
         {{}, {}, 0},
         {{}, {}, 3},
         {{{0, "old 0"}, {2, "old 2"}}, {}, 3},
         {{{1, "old 1"}}, {{0, "elsewhere"}}, 2},
         {{{0, "old 0"}, {1, "old 1"}, {3, "old 3"}}, {}, 2},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.blocked);
@@ -285,7 +297,9 @@ TEST(OutputFiles, DiscardingRemovesEverythingMade) {
     {
         OutputFiles outputs;
         std::string error;
-        ASSERT_TRUE(outputs.prepare({scratch / "a.png", scratch / "b.png", scratch / "c.png"}, error)) << error;
+        ASSERT_TRUE(
+            outputs.prepare({scratch / "a.png", scratch / "b.png", scratch / "c.png"}, error))
+            << error;
         ASSERT_TRUE(writeAll(outputs, {"a", "b"}, error)) << error;
         // The third still open, half-written, when it goes.
         std::FILE* stream = outputs.start(2, error);
@@ -311,7 +325,8 @@ void crashWhileWriting(const Scratch& scratch, Crash crash) {
     removeOutputsOnCrash();
     OutputFiles outputs;
     std::string error;
-    if (!outputs.prepare({scratch / "a.png", scratch / "b.png", scratch / "c.png"}, error)) std::_Exit(3);
+    if (!outputs.prepare({scratch / "a.png", scratch / "b.png", scratch / "c.png"}, error))
+        std::_Exit(3);
     if (!writeAll(outputs, {"a", "b"}, error)) std::_Exit(4);
     std::FILE* stream = outputs.start(2, error);
     if (stream == nullptr) std::_Exit(5);

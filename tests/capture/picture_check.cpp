@@ -83,10 +83,11 @@ int main(int argc, char** argv) {
     RgbPicture golden;
     RgbPicture actual;
     std::string error;
-    if (!readPng(goldenPath, golden, error) || !readPng(actualPath, actual, error)) return failure(error);
+    if (!readPng(goldenPath, golden, error) || !readPng(actualPath, actual, error))
+        return failure(error);
     if (golden.width != actual.width || golden.height != actual.height) {
-        return failure("actual picture " + actualPath + " is " + std::to_string(actual.width) + "x" +
-                       std::to_string(actual.height) + ", the golden " + goldenPath + " " +
+        return failure("actual picture " + actualPath + " is " + std::to_string(actual.width) +
+                       "x" + std::to_string(actual.height) + ", the golden " + goldenPath + " " +
                        std::to_string(golden.width) + "x" + std::to_string(golden.height));
     }
 
@@ -101,20 +102,23 @@ int main(int argc, char** argv) {
         largest = std::max(largest, worst);
         const bool differs = worst > channelTolerance;
         if (differs) ++differing;
-        const unsigned char dim = static_cast<unsigned char>((actual.rgb[at] + actual.rgb[at + 1] + actual.rgb[at + 2]) / 9);
+        const unsigned char dim = static_cast<unsigned char>(
+            (actual.rgb[at] + actual.rgb[at + 1] + actual.rgb[at + 2]) / 9);
         diff.rgb[at] = differs ? 255 : dim;
         diff.rgb[at + 1] = differs ? 0 : dim;
         diff.rgb[at + 2] = differs ? 255 : dim;
     }
-    std::printf("%ld pixels differ by more than %d (at most %ld allowed); largest channel difference %d\n", differing,
-                channelTolerance, maximumDifferingPixels, largest);
+    std::printf(
+        "%ld pixels differ by more than %d (at most %ld allowed); largest channel difference %d\n",
+        differing, channelTolerance, maximumDifferingPixels, largest);
     if (differing <= maximumDifferingPixels) {
         std::remove(actualPath.c_str());
         return 0;
     }
     if (!writePngFile(diffPath, diff, error)) return failure(error);
-    std::printf("golden:     %s\nactual:     %s\ndifference: %s (magenta: differing pixels)\n"
-                "If the change is intended: DRAPE_REFRESH_GOLDENS=1 ctest --preset release -R capture.picture\n",
-                goldenPath.c_str(), actualPath.c_str(), diffPath.c_str());
+    std::printf(
+        "golden:     %s\nactual:     %s\ndifference: %s (magenta: differing pixels)\n"
+        "If the change is intended: DRAPE_REFRESH_GOLDENS=1 ctest --preset release -R capture.picture\n",
+        goldenPath.c_str(), actualPath.c_str(), diffPath.c_str());
     return 1;
 }

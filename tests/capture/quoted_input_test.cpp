@@ -30,27 +30,42 @@ TEST(QuotedInput, WhatATerminalWouldActOnIsShownAsEscapes) {
         // A backslash is doubled, so that no input looks like an escape.
         {"\\x1b", "'\\\\x1b'"},
         // Whole UTF-8 characters that print stay readable.
-        {"Gr\xc3\xbc\xc3\x9f""e", "'Gr\xc3\xbc\xc3\x9f""e'"},
+        {"Gr\xc3\xbc\xc3\x9f"
+         "e",
+         "'Gr\xc3\xbc\xc3\x9f"
+         "e'"},
         {"\xe6\x97\xa5\xe6\x9c\xac", "'\xe6\x97\xa5\xe6\x9c\xac'"},
         {"\xf0\x9f\x98\x80", "'\xf0\x9f\x98\x80'"},
         {"\xc2\xa0", "'\xc2\xa0'"},
         // Bytes that make no character, or a character that prints
         // nothing or that a terminal may act on, are shown byte by byte.
-        {"\x9b""2J", "'\\x9b2J'"},                               // the 8-bit CSI alone
-        {"\xc2\x9b""2J", "'\\xc2\\x9b2J'"},                      // CSI as a character, U+009B
-        {"\xc2\x85", "'\\xc2\\x85'"},                            // U+0085, next line
-        {"\xc3", "'\\xc3'"},                                     // a character cut short
-        {"\xc3(", "'\\xc3('"},                                   // a lead byte without its follower
-        {"\xa9", "'\\xa9'"},                                     // a follower alone
-        {"\xc0\xaf", "'\\xc0\\xaf'"},                            // an overlong '/'
-        {"\xe0\x80\xaf", "'\\xe0\\x80\\xaf'"},                   // an overlong '/' in three bytes
-        {"\xed\xa0\x80", "'\\xed\\xa0\\x80'"},                   // a surrogate
-        {"\xf4\x90\x80\x80", "'\\xf4\\x90\\x80\\x80'"},          // past U+10FFFF
+        {"\x9b"
+         "2J",
+         "'\\x9b2J'"},  // the 8-bit CSI alone
+        {"\xc2\x9b"
+         "2J",
+         "'\\xc2\\x9b2J'"},                              // CSI as a character, U+009B
+        {"\xc2\x85", "'\\xc2\\x85'"},                    // U+0085, next line
+        {"\xc3", "'\\xc3'"},                             // a character cut short
+        {"\xc3(", "'\\xc3('"},                           // a lead byte without its follower
+        {"\xa9", "'\\xa9'"},                             // a follower alone
+        {"\xc0\xaf", "'\\xc0\\xaf'"},                    // an overlong '/'
+        {"\xe0\x80\xaf", "'\\xe0\\x80\\xaf'"},           // an overlong '/' in three bytes
+        {"\xed\xa0\x80", "'\\xed\\xa0\\x80'"},           // a surrogate
+        {"\xf4\x90\x80\x80", "'\\xf4\\x90\\x80\\x80'"},  // past U+10FFFF
         {"\xff\xfe", "'\\xff\\xfe'"},
-        {"ab\xe2\x80\xae""cd", "'ab\\xe2\\x80\\xaecd'"},         // right-to-left override
-        {"a\xe2\x80\x8b""b", "'a\\xe2\\x80\\x8bb'"},             // zero-width space
-        {"\xef\xbb\xbf""B", "'\\xef\\xbb\\xbfB'"},               // byte-order mark
-        {"a\xe2\x80\xa8""b", "'a\\xe2\\x80\\xa8b'"},             // line separator
+        {"ab\xe2\x80\xae"
+         "cd",
+         "'ab\\xe2\\x80\\xaecd'"},  // right-to-left override
+        {"a\xe2\x80\x8b"
+         "b",
+         "'a\\xe2\\x80\\x8bb'"},  // zero-width space
+        {"\xef\xbb\xbf"
+         "B",
+         "'\\xef\\xbb\\xbfB'"},  // byte-order mark
+        {"a\xe2\x80\xa8"
+         "b",
+         "'a\\xe2\\x80\\xa8b'"},  // line separator
     };
     for (const auto& quotedCase : cases) {
         SCOPED_TRACE(quotedCase.shown);

@@ -11,7 +11,9 @@
 
 namespace {
 
-bool isOwnPath(const char* path) { return path != nullptr && std::strcmp(path, "/proc/self/exe") == 0; }
+bool isOwnPath(const char* path) {
+    return path != nullptr && std::strcmp(path, "/proc/self/exe") == 0;
+}
 
 }  // namespace
 

@@ -23,8 +23,8 @@ inline std::string floatText(float value) {
     std::uint32_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     char text[80];
-    std::snprintf(text, sizeof text, "0x%08x = %a (%.9g)", static_cast<unsigned>(bits), static_cast<double>(value),
-                  static_cast<double>(value));
+    std::snprintf(text, sizeof text, "0x%08x = %a (%.9g)", static_cast<unsigned>(bits),
+                  static_cast<double>(value), static_cast<double>(value));
     return text;
 }
 
@@ -38,9 +38,11 @@ inline std::string nodeFieldName(int index) {
         int entries;  // maxSlots for per-slot fields, else 1
     };
     static constexpr Field fields[] = {
+        // clang-format off
         {"position", 0, 3, 1},           {"springForce", 3, 3, maxSlots},    {"springDirection", 27, 3, maxSlots},
         {"velocity", 51, 3, 1},          {"springForceSum", 54, 3, 1},       {"netForce", 57, 3, 1},
         {"restLength", 60, 1, maxSlots}, {"currentLength", 68, 1, maxSlots}, {"compression", 76, 1, maxSlots},
+        // clang-format on
     };
     static constexpr const char* axisNames[] = {".x", ".y", ".z"};
     char name[48];
@@ -62,7 +64,8 @@ inline std::string nodeFieldName(int index) {
 // ==, +0 and -0 differ, and a NaN equals the same NaN.
 inline ::testing::AssertionResult sameBits(float actual, float expected) {
     if (std::memcmp(&actual, &expected, sizeof actual) == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << floatText(actual) << ", expected " << floatText(expected);
+    return ::testing::AssertionFailure()
+           << floatText(actual) << ", expected " << floatText(expected);
 }
 
 inline ::testing::AssertionResult sameBits(const ClothVector& actual, const ClothVector& expected) {
@@ -70,8 +73,8 @@ inline ::testing::AssertionResult sameBits(const ClothVector& actual, const Clot
     const float* e = &expected.x;
     for (int axis = 0; axis < 3; ++axis) {
         if (!sameBits(a[axis], e[axis])) {
-            return ::testing::AssertionFailure() << "xyz"[axis] << " is " << floatText(a[axis]) << ", expected "
-                                                 << floatText(e[axis]);
+            return ::testing::AssertionFailure() << "xyz"[axis] << " is " << floatText(a[axis])
+                                                 << ", expected " << floatText(e[axis]);
         }
     }
     return ::testing::AssertionSuccess();
@@ -86,8 +89,8 @@ inline ::testing::AssertionResult sameBits(const ClothNode& actual, const ClothN
     std::memcpy(e, &expected, sizeof e);
     for (int i = 0; i < floats; ++i) {
         if (!sameBits(a[i], e[i])) {
-            return ::testing::AssertionFailure() << nodeFieldName(i) << " is " << floatText(a[i]) << ", expected "
-                                                 << floatText(e[i]);
+            return ::testing::AssertionFailure() << nodeFieldName(i) << " is " << floatText(a[i])
+                                                 << ", expected " << floatText(e[i]);
         }
     }
     return ::testing::AssertionSuccess();
@@ -96,13 +99,13 @@ inline ::testing::AssertionResult sameBits(const ClothNode& actual, const ClothN
 // `count` records laid out row-major with rows of gridSize nodes (a whole
 // grid, or the start of one), compared bit for bit; names the first node
 // that differs, and its field.
-inline ::testing::AssertionResult sameNodes(const char* what, const ClothNode* actual, const ClothNode* expected,
-                                            int count) {
+inline ::testing::AssertionResult sameNodes(const char* what, const ClothNode* actual,
+                                            const ClothNode* expected, int count) {
     for (int i = 0; i < count; ++i) {
         const ::testing::AssertionResult same = sameBits(actual[i], expected[i]);
         if (!same) {
-            return ::testing::AssertionFailure() << what << " node (" << i / gridSize << ", " << i % gridSize
-                                                 << "): " << same.message();
+            return ::testing::AssertionFailure() << what << " node (" << i / gridSize << ", "
+                                                 << i % gridSize << "): " << same.message();
         }
     }
     return ::testing::AssertionSuccess();
@@ -120,8 +123,9 @@ inline void restoreGrid(ClothNode (&grid)[gridSize][gridSize], const NodeRecords
     std::memcpy(grid, records.data(), sizeof grid);
 }
 
-inline ::testing::AssertionResult sameGridAs(const char* what, const ClothNode (&grid)[gridSize][gridSize],
-                                           const NodeRecords& expected) {
+inline ::testing::AssertionResult sameGridAs(const char* what,
+                                             const ClothNode (&grid)[gridSize][gridSize],
+                                             const NodeRecords& expected) {
     return sameNodes(what, &grid[0][0], expected.data(), gridSize * gridSize);
 }
 
@@ -136,7 +140,8 @@ inline ::testing::AssertionResult clothIsFinite() {
         for (int c = 0; c < gridSize; ++c) {
             const ClothNode& node = clothGrid[r][c];
             if (!isFinite(node.position) || !isFinite(node.velocity) || !isFinite(node.netForce)) {
-                return ::testing::AssertionFailure() << "node (" << r << ", " << c << ") is not finite";
+                return ::testing::AssertionFailure()
+                       << "node (" << r << ", " << c << ") is not finite";
             }
         }
     }

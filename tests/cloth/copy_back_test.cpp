@@ -39,7 +39,8 @@ void expectCopyBackCopiesWholeGrid(void (*phase3)(), const char* build) {
         NodeRecords wholeGridCopy = recordsOf(nextGrid);
         for (ClothNode& node : wholeGridCopy) node.springForceSum = {0, 0, 0};
         copyBackNextGrid();
-        ASSERT_TRUE(sameGridAs("clothGrid", clothGrid, wholeGridCopy)) << build << ", frame " << frame;
+        ASSERT_TRUE(sameGridAs("clothGrid", clothGrid, wholeGridCopy))
+            << build << ", frame " << frame;
         restorePinnedNodes();
     }
     pinEnabled = true;

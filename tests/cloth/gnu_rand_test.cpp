@@ -24,8 +24,8 @@ TEST(GnuRand, DrawsWhatTheDesktopsRandDrawsFromEverySeed) {
             const int expected = std::rand();
             const int drawn = gnuRand();
             if (drawn != expected) {
-                ADD_FAILURE() << "seed " << seed << ", draw " << draw << ": " << drawn << ", expected "
-                              << expected;
+                ADD_FAILURE() << "seed " << seed << ", draw " << draw << ": " << drawn
+                              << ", expected " << expected;
                 break;
             }
         }

@@ -34,6 +34,7 @@ struct SlotCase {
 
 TEST(RestState, SlotTablesOfEveryRegionKind) {
     const SlotCase cases[] = {
+        // clang-format off
         {"interior", &interiorRegion, {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}}},
         {"column 0", &borderRegions[0], {{-1, 0}, {-1, 1}, {0, 1}, {1, 0}, {1, 1}}},
         {"column last", &borderRegions[1], {{-1, -1}, {-1, 0}, {0, -1}, {1, -1}, {1, 0}}},
@@ -43,6 +44,7 @@ TEST(RestState, SlotTablesOfEveryRegionKind) {
         {"corner (last, 0)", &borderRegions[5], {{-1, 0}, {-1, 1}, {0, 1}}},
         {"corner (0, last)", &borderRegions[6], {{0, -1}, {1, -1}, {1, 0}}},
         {"corner (last, last)", &borderRegions[7], {{-1, -1}, {-1, 0}, {0, -1}}},
+        // clang-format on
     };
     for (const SlotCase& c : cases) EXPECT_EQ(slotTable(*c.region), c.slots) << c.kind;
 }
@@ -50,7 +52,8 @@ TEST(RestState, SlotTablesOfEveryRegionKind) {
 TEST(RestState, RegionsCoverEveryNodeOnce) {
     int visits[gridSize][gridSize] = {};
     forEachNodeRowsOuter(interiorRegion, [&visits] { ++visits[row][column]; });
-    for (const GridRegion& region : borderRegions) forEachNodeRowsOuter(region, [&visits] { ++visits[row][column]; });
+    for (const GridRegion& region : borderRegions)
+        forEachNodeRowsOuter(region, [&visits] { ++visits[row][column]; });
     for (int r = 0; r < gridSize; ++r) {
         for (int c = 0; c < gridSize; ++c) EXPECT_EQ(visits[r][c], 1) << r << ", " << c;
     }

@@ -42,7 +42,8 @@ TEST_F(SpringKernel, HookeForceAlongTheSpring) {
     // (-0.6f * 1) times it, each in float, worked out apart from the kernel.
     const StretchCase cases[] = {
         {"at rest", 0.2f, 0.2f, 0.0f, -0.0f},  // (-0.6f * 1) * 0
-        {"stretched to 0.3 pulls towards the neighbour", 0.3f, 0.3f, -0x1.99999cp-4f, 0x1.eb8522p-5f},
+        {"stretched to 0.3 pulls towards the neighbour", 0.3f, 0.3f, -0x1.99999cp-4f,
+         0x1.eb8522p-5f},
         {"compressed to 0.1 pushes away", 0.1f, 0.1f, 0.1f, -0x1.eb852p-5f},
     };
     for (const StretchCase& c : cases) {

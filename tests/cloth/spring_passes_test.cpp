@@ -21,9 +21,7 @@ struct Counters {
     bool operator==(const Counters&) const = default;
 };
 
-Counters counters() {
-    return {row, column, rowOffset, columnOffset, slotCount};
-}
+Counters counters() { return {row, column, rowOffset, columnOffset, slotCount}; }
 
 void expectBothBuildsAgree(const char* state) {
     const NodeRecords before = recordsOf(clothGrid);
@@ -64,10 +62,12 @@ TEST_F(SpringPassBuilds, AtRestAndFallen) {
 TEST_F(SpringPassBuilds, LeftOverSumsAndUnusedSlots) {
     for (int frame = 0; frame < 60; ++frame) stepCloth();
     for (int r = 0; r < gridSize; r += 3) {
-        for (int c = 0; c < gridSize; c += 2) clothGrid[r][c].springForceSum = {0.5f * r, -0.25f * c, 1e-3f};
+        for (int c = 0; c < gridSize; c += 2)
+            clothGrid[r][c].springForceSum = {0.5f * r, -0.25f * c, 1e-3f};
     }
     for (int i = 0; i <= gridLast; ++i) {
-        for (ClothNode* node : {&clothGrid[0][i], &clothGrid[gridLast][i], &clothGrid[i][0], &clothGrid[i][gridLast]}) {
+        for (ClothNode* node : {&clothGrid[0][i], &clothGrid[gridLast][i], &clothGrid[i][0],
+                                &clothGrid[i][gridLast]}) {
             for (int k = 5; k < maxSlots; ++k) {
                 node->springForce[k] = node->springDirection[k] = {42, 43, 44};
                 node->currentLength[k] = node->compression[k] = 45;
@@ -84,6 +84,7 @@ TEST_F(SpringPassBuilds, LeftOverSumsAndUnusedSlots) {
 TEST_F(SpringPassBuilds, CoincidentNeighbours) {
     for (int frame = 0; frame < 30; ++frame) stepCloth();
     const GridIndex pairs[][2] = {
+        // clang-format off
         {{middle, middle}, {middle, middle + 1}},               // interior, full group
         {{middle + 1, lastInterior}, {middle + 1, lastInterior - 1}},  // interior, last group of the row
         {{2, 1}, {3, 2}},                                        // interior, first group, diagonal
@@ -92,11 +93,15 @@ TEST_F(SpringPassBuilds, CoincidentNeighbours) {
         {{lastInterior, 0}, {lastInterior - 1, 1}},              // column 0, its last group
         {{4, gridLast}, {5, gridLast}},                          // column gridLast
         {{0, 0}, {1, 1}},                                        // a corner and the interior
+        // clang-format on
     };
-    for (const auto& pair : pairs) clothGrid[pair[0].row][pair[0].column].position = clothGrid[pair[1].row][pair[1].column].position;
+    for (const auto& pair : pairs)
+        clothGrid[pair[0].row][pair[0].column].position =
+            clothGrid[pair[1].row][pair[1].column].position;
     // A crumpled patch: every node of a 3 x 3 block at one place.
     for (int r = 3; r < 6; ++r) {
-        for (int c = middle - 1; c <= middle + 1; ++c) clothGrid[r][c].position = {0.25f, -1.0f, -4.0f};
+        for (int c = middle - 1; c <= middle + 1; ++c)
+            clothGrid[r][c].position = {0.25f, -1.0f, -4.0f};
     }
     expectBothBuildsAgree("coincident");
     // Their directions came from the plain pass: once more, from there.

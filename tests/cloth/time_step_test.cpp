@@ -41,17 +41,22 @@ TEST_F(TimeStep, UnusedSlotsNeverContribute) {
 
     std::memcpy(clothGrid, saved, sizeof clothGrid);
     for (int i = 0; i < gridSize; ++i) {
-        for (ClothNode* node : {&clothGrid[0][i], &clothGrid[gridLast][i], &clothGrid[i][0], &clothGrid[i][gridLast]}) {
-            const bool corner = (node == &clothGrid[0][0] || node == &clothGrid[0][gridLast]
-                                 || node == &clothGrid[gridLast][0] || node == &clothGrid[gridLast][gridLast]);
-            for (int k = corner ? 3 : 5; k < maxSlots; ++k) node->springForce[k] = {1e6f, -1e6f, 1e6f};
+        for (ClothNode* node : {&clothGrid[0][i], &clothGrid[gridLast][i], &clothGrid[i][0],
+                                &clothGrid[i][gridLast]}) {
+            const bool corner =
+                (node == &clothGrid[0][0] || node == &clothGrid[0][gridLast] ||
+                 node == &clothGrid[gridLast][0] || node == &clothGrid[gridLast][gridLast]);
+            for (int k = corner ? 3 : 5; k < maxSlots; ++k)
+                node->springForce[k] = {1e6f, -1e6f, 1e6f};
         }
     }
     stepCloth();
     for (int r = 0; r < gridSize; ++r) {
         for (int c = 0; c < gridSize; ++c) {
-            ASSERT_TRUE(sameBits(clothGrid[r][c].position, clean[r * gridSize + c].position)) << r << ", " << c;
-            ASSERT_TRUE(sameBits(clothGrid[r][c].velocity, clean[r * gridSize + c].velocity)) << r << ", " << c;
+            ASSERT_TRUE(sameBits(clothGrid[r][c].position, clean[r * gridSize + c].position))
+                << r << ", " << c;
+            ASSERT_TRUE(sameBits(clothGrid[r][c].velocity, clean[r * gridSize + c].velocity))
+                << r << ", " << c;
         }
     }
 }

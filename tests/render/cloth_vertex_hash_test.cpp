@@ -38,7 +38,8 @@ TEST(ClothVertexHash, TheReferenceIsFnv1a) {
 void placeNodesApart() {
     for (int r = 0; r < gridSize; ++r) {
         for (int c = 0; c < gridSize; ++c) {
-            clothGrid[r][c].position = {r * 0.25f - 1, 3.5f + c * 0.125f, -c * 0.375f - r * 0.0625f};
+            clothGrid[r][c].position = {r * 0.25f - 1, 3.5f + c * 0.125f,
+                                        -c * 0.375f - r * 0.0625f};
         }
     }
 }
@@ -80,8 +81,8 @@ TEST(ClothVertexHash, TheLastBitOfAnyDrawnCoordinateChangesIt) {
         int row, column;
         bool z;
     };
-    for (const Case c : {Case{0, 0, false}, Case{gridLast, gridLast, true}, Case{gridLast, 0, false},
-                         Case{7, 3, true}}) {
+    for (const Case c : {Case{0, 0, false}, Case{gridLast, gridLast, true},
+                         Case{gridLast, 0, false}, Case{7, 3, true}}) {
         ClothVector& p = clothGrid[c.row][c.column].position;
         float& coordinate = c.z ? p.z : p.x;
         const float kept = coordinate;

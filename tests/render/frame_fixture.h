@@ -79,7 +79,8 @@ protected:
         loadCameraTransform();
         int wx = 0;
         int wy = 0;
-        EXPECT_TRUE(projectToWindow(x, y, z, wx, wy)) << "(" << x << ", " << y << ", " << z << ") off screen";
+        EXPECT_TRUE(projectToWindow(x, y, z, wx, wy))
+            << "(" << x << ", " << y << ", " << z << ") off screen";
         return readPixel(wx, wy);
     }
 
@@ -104,8 +105,9 @@ protected:
     }
 
     static bool colourNear(double x, double y, double z, int radius, int r, int g, int b) {
-        return anyPixelNear(x, y, z, radius,
-                            [&](const Rgb& seen) { return seen.r == r && seen.g == g && seen.b == b; });
+        return anyPixelNear(x, y, z, radius, [&](const Rgb& seen) {
+            return seen.r == r && seen.g == g && seen.b == b;
+        });
     }
 
     // What every frame leaves behind: the polygon modes, opaque red as the
@@ -143,12 +145,13 @@ protected:
 
     // Two frames in a row from each pose: the second frame starts from what
     // the first left, and must leave the same.
-    static void expectStateLeftByEveryFrame(std::initializer_list<CameraPose> poses, const StateLeftByFrame& state) {
+    static void expectStateLeftByEveryFrame(std::initializer_list<CameraPose> poses,
+                                            const StateLeftByFrame& state) {
         for (const CameraPose& pose : poses) {
             placeCamera(pose);
             for (int frame = 0; frame < 2; ++frame) {
-                SCOPED_TRACE(::testing::Message()
-                             << "pitch " << pose.pitch << " yaw " << pose.yaw << " frame " << frame);
+                SCOPED_TRACE(::testing::Message() << "pitch " << pose.pitch << " yaw " << pose.yaw
+                                                  << " frame " << frame);
                 renderFrame();
                 expectStateLeftByFrame(state);
             }
@@ -163,14 +166,16 @@ protected:
         for (int frame = 0; frame < 2; ++frame) {
             renderFrame();
             for (const TableCorner& c : corners) {
-                SCOPED_TRACE(::testing::Message() << "frame " << frame << " corner " << c.x << ", " << c.z);
+                SCOPED_TRACE(::testing::Message()
+                             << "frame " << frame << " corner " << c.x << ", " << c.z);
                 const Rgb seen = pixelOf(c.x, 0, c.z);
                 EXPECT_NEAR(seen.r, c.r, 24);
                 EXPECT_NEAR(seen.g, c.g, 24);
                 EXPECT_NEAR(seen.b, c.b, 24);
             }
             for (const TablePoint& p : beyondEdges) {
-                EXPECT_TRUE(isBlack(pixelOf(p.x, 0, p.z))) << "frame " << frame << " at " << p.x << ", " << p.z;
+                EXPECT_TRUE(isBlack(pixelOf(p.x, 0, p.z)))
+                    << "frame " << frame << " at " << p.x << ", " << p.z;
             }
         }
     }

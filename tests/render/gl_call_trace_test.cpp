@@ -29,11 +29,15 @@ TEST(GlCallTraceText, EachKindOfArgumentAsWritten) {
          "glTranslatef(0, -4.4000001, 0)"},
         {formatGlCall("glVertex3dv", {traceDoubles(corner, 3)}),
          "glVertex3dv({-0.22500000000000001, -0.22500000000000001, 0.22500000000000001})"},
-        {formatGlCall("glClear", {traceBits(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT)}), "glClear(0x4100)"},
-        {formatGlCall("glPolygonMode", {traceEnum(GL_BACK), traceEnum(GL_FILL)}), "glPolygonMode(GL_BACK, GL_FILL)"},
-        {formatGlCall("glLightfv", {traceEnum(GL_LIGHT0), traceEnum(GL_POSITION), traceFloats(lightPosition, 4)}),
+        {formatGlCall("glClear", {traceBits(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT)}),
+         "glClear(0x4100)"},
+        {formatGlCall("glPolygonMode", {traceEnum(GL_BACK), traceEnum(GL_FILL)}),
+         "glPolygonMode(GL_BACK, GL_FILL)"},
+        {formatGlCall("glLightfv", {traceEnum(GL_LIGHT0), traceEnum(GL_POSITION),
+                                    traceFloats(lightPosition, 4)}),
          "glLightfv(GL_LIGHT0, GL_POSITION, {0, 0, -18, 1})"},
-        {formatGlCall("gluSphere", {traceHandle(), traceDouble(1.0), traceInteger(16), traceInteger(16)}),
+        {formatGlCall("gluSphere",
+                      {traceHandle(), traceDouble(1.0), traceInteger(16), traceInteger(16)}),
          "gluSphere(quadric, 1, 16, 16)"},
         {formatGlCall("gluQuadricNormals", {traceHandle(), traceEnum(GLU_SMOOTH)}),
          "gluQuadricNormals(quadric, GLU_SMOOTH)"},
@@ -88,8 +92,7 @@ TEST(GlCallTraceDifference, FirstDifferingLineWithItsContext) {
     };
     const Case cases[] = {
         {"equal", "a\nb\n", "a\nb\n", ""},
-        {"one line differs",
-         "a\nb\nc\nd\ne\nf\n", "a\nb\nX\nd\ne\nf\n",
+        {"one line differs", "a\nb\nc\nd\ne\nf\n", "a\nb\nX\nd\ne\nf\n",
          "first difference at line 3 (6 lines expected, 6 recorded)\n"
          "  1: a\n  2: b\n- 3: c\n- 4: d\n- 5: e\n+ 3: X\n+ 4: d\n+ 5: e\n(- expected, + recorded)\n"},
         {"recorded ends early", "a\nb\nc\n", "a\n",
@@ -99,7 +102,8 @@ TEST(GlCallTraceDifference, FirstDifferingLineWithItsContext) {
          "first difference at line 2 (1 lines expected, 2 recorded)\n"
          "  1: a\n- 2: (no more lines)\n+ 2: b\n(- expected, + recorded)\n"},
     };
-    for (const Case& c : cases) EXPECT_EQ(firstDifference(c.expected, c.recorded, 2), c.report) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(firstDifference(c.expected, c.recorded, 2), c.report) << c.name;
 }
 
 // Only the lines just before the difference are shown, however long the

@@ -28,6 +28,7 @@ inline bool isBlack(const Rgb& c) { return c.r == 0 && c.g == 0 && c.b == 0; }
 
 inline ::testing::AssertionResult colourIs(const Rgb& actual, int r, int g, int b) {
     if (actual.r == r && actual.g == g && actual.b == b) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "colour (" << actual.r << ", " << actual.g << ", " << actual.b
-                                         << "), expected (" << r << ", " << g << ", " << b << ")";
+    return ::testing::AssertionFailure()
+           << "colour (" << actual.r << ", " << actual.g << ", " << actual.b << "), expected (" << r
+           << ", " << g << ", " << b << ")";
 }

@@ -40,7 +40,8 @@ namespace {
 
 int entryCount(ShapeKind kind) {
     int count = 0;
-    for (const ShapeCacheEntry* e = shapeCache[static_cast<int>(kind)]; e != nullptr; e = e->next) ++count;
+    for (const ShapeCacheEntry* e = shapeCache[static_cast<int>(kind)]; e != nullptr; e = e->next)
+        ++count;
     return count;
 }
 
@@ -72,11 +73,36 @@ const double justAboveOne = std::nextafter(1.0, 2.0);
 
 const CachePair cachePairs[] = {
     {"sphere twice", ShapeKind::solidSphere, {1.0}, ShapeKind::solidSphere, {1.0}, true},
-    {"box twice", ShapeKind::solidBox, {0.45, 0.45, 0.45}, ShapeKind::solidBox, {0.45, 0.45, 0.45}, true},
-    {"boxes of two sizes", ShapeKind::solidBox, {0.45, 0.45, 0.45}, ShapeKind::solidBox, {9, 9, 9}, false},
-    {"radius a last bit apart", ShapeKind::solidSphere, {1.0}, ShapeKind::solidSphere, {justAboveOne}, false},
-    {"depth a last bit apart", ShapeKind::solidBox, {1, 1, 1}, ShapeKind::solidBox, {1, 1, justAboveOne}, false},
-    {"box and sphere of one size", ShapeKind::solidSphere, {1.0}, ShapeKind::solidBox, {1.0, 1.0, 1.0}, false},
+    {"box twice",
+     ShapeKind::solidBox,
+     {0.45, 0.45, 0.45},
+     ShapeKind::solidBox,
+     {0.45, 0.45, 0.45},
+     true},
+    {"boxes of two sizes",
+     ShapeKind::solidBox,
+     {0.45, 0.45, 0.45},
+     ShapeKind::solidBox,
+     {9, 9, 9},
+     false},
+    {"radius a last bit apart",
+     ShapeKind::solidSphere,
+     {1.0},
+     ShapeKind::solidSphere,
+     {justAboveOne},
+     false},
+    {"depth a last bit apart",
+     ShapeKind::solidBox,
+     {1, 1, 1},
+     ShapeKind::solidBox,
+     {1, 1, justAboveOne},
+     false},
+    {"box and sphere of one size",
+     ShapeKind::solidSphere,
+     {1.0},
+     ShapeKind::solidBox,
+     {1.0, 1.0, 1.0},
+     false},
 };
 
 class ShapeCacheTest : public GlTest, public ::testing::WithParamInterface<CachePair> {};
@@ -105,7 +131,8 @@ TEST_P(ShapeCacheTest, RecordsOnFirstCallAndReplaysEqualSizes) {
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second->listName, first->listName);
     EXPECT_TRUE(glIsList(second->listName));
-    EXPECT_EQ(findShapeList(c.secondKind, c.second, parameterCountOf(c.secondKind)), second->listName);
+    EXPECT_EQ(findShapeList(c.secondKind, c.second, parameterCountOf(c.secondKind)),
+              second->listName);
     // Newest first within a kind; each kind has its own list.
     EXPECT_EQ(second->next, c.secondKind == c.firstKind ? first : nullptr);
 }
@@ -129,8 +156,8 @@ TEST(SameParameters, ComparesExactlyAndOnlyTheCountGiven) {
 // polygon mode current at the call.
 
 struct DrawStep {
-    float x;       // centre of the shape on the line y = 0, z = -6
-    float r, g, b; // current colour (lighting is off)
+    float x;        // centre of the shape on the line y = 0, z = -6
+    float r, g, b;  // current colour (lighting is off)
     GLenum mode;
 };
 
@@ -167,7 +194,8 @@ TEST_P(ShapeDrawTest, EveryCallDrawsWithTheStateCurrentAtThatCall) {
         EXPECT_EQ(entryCount(kind), 1);
         const Rgb centre = pixelAtCentreOf(step);
         if (step.mode == GL_FILL) {
-            EXPECT_TRUE(colourIs(centre, 255 * step.r, 255 * step.g, 255 * step.b)) << "shape at x " << step.x;
+            EXPECT_TRUE(colourIs(centre, 255 * step.r, 255 * step.g, 255 * step.b))
+                << "shape at x " << step.x;
         } else if (kind == ShapeKind::solidBox) {
             EXPECT_TRUE(isBlack(centre)) << "outlined box at x " << step.x;
         }
@@ -179,7 +207,8 @@ TEST_P(ShapeDrawTest, EveryCallDrawsWithTheStateCurrentAtThatCall) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ShapeDrawTest, ::testing::Values(ShapeKind::solidSphere, ShapeKind::solidBox));
+INSTANTIATE_TEST_SUITE_P(Kinds, ShapeDrawTest,
+                         ::testing::Values(ShapeKind::solidSphere, ShapeKind::solidBox));
 
 // ---------------------------------------------------------------------------
 // The box's geometry, read back through GL feedback. Under an orthographic
@@ -189,7 +218,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ShapeDrawTest, ::testing::Values(ShapeKind::soli
 
 struct FedVertex {
     float x, y, z;  // object coordinates
-    float r, g;     // lit colour: red from the light along +lightDirection, green from the opposite one
+    float r,
+        g;  // lit colour: red from the light along +lightDirection, green from the opposite one
 };
 
 std::vector<FedVertex> feedBox(double x0, double x1, double y0, double y1, double z0, double z1) {
@@ -226,8 +256,8 @@ std::vector<FedVertex> feedBox(double x0, double x1, double y0, double y1, doubl
         const int count = static_cast<int>(buffer[i++]);
         EXPECT_EQ(count, 3);
         for (int k = 0; k < count; ++k, i += 7) {
-            vertices.push_back({buffer[i] / 320 - 1, buffer[i + 1] / 240 - 1, 1 - 2 * buffer[i + 2], buffer[i + 3],
-                                buffer[i + 4]});
+            vertices.push_back({buffer[i] / 320 - 1, buffer[i + 1] / 240 - 1, 1 - 2 * buffer[i + 2],
+                                buffer[i + 3], buffer[i + 4]});
         }
     }
     return vertices;
@@ -238,16 +268,20 @@ TEST_F(GlTest, BoxFacesCornersAndNormalsComeInTheirFixedOrder) {
     ASSERT_EQ(fed.size(), 6u * 2 * 3);
 
     const float corners[8][3] = {
+        // clang-format off
         {-0.5f, -0.25f, -0.125f}, {-0.5f, -0.25f, 0.125f}, {-0.5f, 0.25f, 0.125f}, {-0.5f, 0.25f, -0.125f},
         {0.5f, -0.25f, -0.125f},  {0.5f, -0.25f, 0.125f},  {0.5f, 0.25f, 0.125f},  {0.5f, 0.25f, -0.125f},
+        // clang-format on
     };
     struct Face {
         int corners[4];
         float normal[3];
     };
     const Face faces[6] = {
+        // clang-format off
         {{0, 1, 2, 3}, {-1, 0, 0}}, {{3, 2, 6, 7}, {0, 1, 0}},  {{7, 6, 5, 4}, {1, 0, 0}},
         {{4, 5, 1, 0}, {0, -1, 0}}, {{5, 6, 2, 1}, {0, 0, 1}}, {{7, 4, 0, 3}, {0, 0, -1}},
+        // clang-format on
     };
     const double lightLength = std::sqrt(21.0);
 
@@ -350,8 +384,9 @@ struct ShortMemory {
     int failingAllocation;  // the parameter array is the first allocation, the entry the second
 };
 
-class ShapeShortMemoryTest : public GlTest,
-                             public ::testing::WithParamInterface<std::tuple<ShapeKind, ShortMemory>> {};
+class ShapeShortMemoryTest
+    : public GlTest,
+      public ::testing::WithParamInterface<std::tuple<ShapeKind, ShortMemory>> {};
 
 TEST_P(ShapeShortMemoryTest, DrawsUncachedThenRecordsLater) {
     const auto [kind, shortage] = GetParam();
@@ -370,9 +405,10 @@ TEST_P(ShapeShortMemoryTest, DrawsUncachedThenRecordsLater) {
     EXPECT_EQ(entryCount(kind), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Failures, ShapeShortMemoryTest,
-    ::testing::Combine(::testing::Values(ShapeKind::solidSphere, ShapeKind::solidBox),
-                       ::testing::Values(ShortMemory{"no parameter array", 1}, ShortMemory{"no entry", 2})));
+INSTANTIATE_TEST_SUITE_P(Failures, ShapeShortMemoryTest,
+                         ::testing::Combine(::testing::Values(ShapeKind::solidSphere,
+                                                              ShapeKind::solidBox),
+                                            ::testing::Values(ShortMemory{"no parameter array", 1},
+                                                              ShortMemory{"no entry", 2})));
 
 }  // namespace

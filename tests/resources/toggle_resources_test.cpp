@@ -82,7 +82,8 @@ void toggleAndDraw() {
     windowProc(windowHandle, messageKeyDown, virtualKeyF1, 1);
     ASSERT_TRUE(applyKeyActions());
     PlatformMessage message{};
-    while (platformPeekMessage(message)) windowProc(message.window, message.id, message.wParam, message.lParam);
+    while (platformPeekMessage(message))
+        windowProc(message.window, message.id, message.wParam, message.lParam);
     ASSERT_TRUE(windowActive);
     renderFrame();
     platformSwapBuffers(deviceContext);

@@ -42,12 +42,8 @@ TEST_F(BallKeysTest, EachKeyMovesTheBallByTheProgramsStep) {
         ClothVector ball;
     };
     const Case cases[] = {
-        {'I', {b.x, b.y, b.z + s}},
-        {'L', {b.x + s, b.y, b.z}},
-        {'J', {b.x - s, b.y, b.z}},
-        {'K', {b.x, b.y, b.z - s}},
-        {'O', {b.x, b.y - s, b.z}},
-        {'P', {b.x, b.y + s, b.z}},
+        {'I', {b.x, b.y, b.z + s}},         {'L', {b.x + s, b.y, b.z}}, {'J', {b.x - s, b.y, b.z}},
+        {'K', {b.x, b.y, b.z - s}},         {'O', {b.x, b.y - s, b.z}}, {'P', {b.x, b.y + s, b.z}},
         {'T', expected::resetBallPosition},
     };
     for (const Case& test : cases) {

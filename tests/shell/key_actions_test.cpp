@@ -47,10 +47,10 @@ protected:
 TEST_F(KeyActionsTest, PassesWithKeysHeld) {
     // Expected figures are the double-precision terms rounded to float,
     // worked out apart from the program.
-    const float wForwardZ = 0x1.999992p-3f;   // 0.19999994
-    const float wForwardX = 0x1.4e00eep-13f;  // 0.00015927, since cos(90 * 3.14/180) is not 0
-    const float dSidewaysX = -0x1.999978p-3f; // -0.19999975
-    const float dSidewaysZ = 0x1.4e00e8p-12f; // 0.00031853
+    const float wForwardZ = 0x1.999992p-3f;    // 0.19999994
+    const float wForwardX = 0x1.4e00eep-13f;   // 0.00015927, since cos(90 * 3.14/180) is not 0
+    const float dSidewaysX = -0x1.999978p-3f;  // -0.19999975
+    const float dSidewaysZ = 0x1.4e00e8p-12f;  // 0.00031853
     const float ballStepA = 0.03f;
 
     const PassCase cases[] = {
@@ -62,35 +62,45 @@ TEST_F(KeyActionsTest, PassesWithKeysHeld) {
          [] { EXPECT_EQ(cameraPitch, 90.0f); }},
         {"Page Up and Page Down cancel", repeated({virtualKeyPageUp, virtualKeyPageDown}, 10),
          [] { EXPECT_EQ(cameraPitch, 0.0f); }},
-        {"W moves along the view", {{'W'}},
+        {"W moves along the view",
+         {{'W'}},
          [&] {
              EXPECT_EQ(cameraOffset.z, wForwardZ);
              EXPECT_EQ(cameraOffset.x, wForwardX);
              EXPECT_EQ(cameraOffset.y, 0.0f);
          }},
-        {"Up moves like W when level", {{virtualKeyArrowUp}},
+        {"Up moves like W when level",
+         {{virtualKeyArrowUp}},
          [&] {
              EXPECT_EQ(cameraOffset.z, wForwardZ);
              EXPECT_EQ(cameraOffset.x, wForwardX);
          }},
-        {"S is W backwards", {{'S'}},
+        {"S is W backwards",
+         {{'S'}},
          [&] {
              EXPECT_EQ(cameraOffset.z, -wForwardZ);
              EXPECT_EQ(cameraOffset.x, -wForwardX);
          }},
+        // clang-format off
         {"W climbs when pitched up", {{virtualKeyPageUp}, {'W'}},
+         // clang-format on
          [] {
              // y 0.2 * sin(-1.5 * 3.14 / 180); x and z the level terms times its cosine.
-             EXPECT_TRUE(sameBits(cameraOffset, {0x1.4de3a8p-13f, -0x1.56eebep-8f, 0x1.9975acp-3f}));
+             EXPECT_TRUE(
+                 sameBits(cameraOffset, {0x1.4de3a8p-13f, -0x1.56eebep-8f, 0x1.9975acp-3f}));
          }},
+        // clang-format off
         {"Up stays level when pitched", {{virtualKeyPageUp}, {virtualKeyArrowUp}},
+         // clang-format on
          [] { EXPECT_EQ(cameraOffset.y, 0.0f); }},
-        {"A moves along x", {{'A'}},
+        {"A moves along x",
+         {{'A'}},
          [] {
              EXPECT_EQ(cameraOffset.x, 0.2f);
              EXPECT_EQ(cameraOffset.z, 0.0f);
          }},
-        {"D moves the other way, a little off", {{'D'}},
+        {"D moves the other way, a little off",
+         {{'D'}},
          [&] {
              EXPECT_EQ(cameraOffset.x, dSidewaysX);
              EXPECT_EQ(cameraOffset.z, dSidewaysZ);
@@ -99,24 +109,29 @@ TEST_F(KeyActionsTest, PassesWithKeysHeld) {
          [] { EXPECT_EQ(cameraYaw, 1.6f + 1.6f + 1.6f); }},
         {"Left turns without bound", repeated({virtualKeyArrowLeft}, 300),
          [] { EXPECT_LT(cameraYaw, -479.0f); }},
-        {"I moves the ball along +z", {{'I'}},
-         [&] { EXPECT_EQ(ballPosition.z, ballStepA); }},
-        {"L and J cancel, K and I cancel", {{'L', 'J', 'K', 'I'}},
+        {"I moves the ball along +z", {{'I'}}, [&] { EXPECT_EQ(ballPosition.z, ballStepA); }},
+        {"L and J cancel, K and I cancel",
+         {{'L', 'J', 'K', 'I'}},
          [] {
              EXPECT_EQ(ballPosition.x, 0.0f);
              EXPECT_EQ(ballPosition.z, 0.0f);
          }},
+        // clang-format off
         {"P lifts the ball, O lowers it", {{'P'}, {'P'}, {'O'}},
+         // clang-format on
          [&] { EXPECT_EQ(ballPosition.y, ballStepA); }},
-        {"T puts the ball in front of the sheet", {{'T'}},
+        {"T puts the ball in front of the sheet",
+         {{'T'}},
          [] {
              EXPECT_EQ(ballPosition.x, 0.0f);
              EXPECT_EQ(ballPosition.y, 0.0f);
              EXPECT_EQ(ballPosition.z, -9.0f);
          }},
-        {"T comes after I in the same pass", {{'I', 'T'}},
+        {"T comes after I in the same pass",
+         {{'I', 'T'}},
          [] { EXPECT_EQ(ballPosition.z, -9.0f); }},
-        {"R resets the cloth and nothing else", {{'I', 'W', 'R'}},
+        {"R resets the cloth and nothing else",
+         {{'I', 'W', 'R'}},
          [&] {
              EXPECT_EQ(initSceneCalls, 2);
              EXPECT_EQ(ballPosition.z, ballStepA);
@@ -125,12 +140,16 @@ TEST_F(KeyActionsTest, PassesWithKeysHeld) {
          }},
         {"B held from the start does nothing until released", repeated({'B'}, 5),
          [] { EXPECT_TRUE(pinEnabled); }},
+        // clang-format off
         {"B toggles once per press", {{'B'}, {}, {'B'}, {'B'}, {'B'}, {}, {}},
+         // clang-format on
          [] {
              EXPECT_FALSE(pinEnabled);
              EXPECT_FALSE(pinKeyLatch);
          }},
+        // clang-format off
         {"B pressed twice toggles twice", {{}, {'B'}, {}, {'B'}},
+         // clang-format on
          [] {
              EXPECT_TRUE(pinEnabled);
              EXPECT_TRUE(pinKeyLatch);
@@ -246,8 +265,8 @@ TEST_F(KeyActionsTest, EveryCameraKeyAwayFromTheStart) {
     };
     for (const Case& c : cases) {
         const CameraState& start = starts[c.start];
-        SCOPED_TRACE(::testing::Message() << "key " << c.key << " from pitch " << start.pitch << ", yaw "
-                                          << start.yaw);
+        SCOPED_TRACE(::testing::Message()
+                     << "key " << c.key << " from pitch " << start.pitch << ", yaw " << start.yaw);
         resetShellState();
         ASSERT_TRUE(createRenderWindow(renderWindowTitle, 640, 480, 16, false));
         cameraPitch = start.pitch;

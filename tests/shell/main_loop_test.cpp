@@ -83,8 +83,8 @@ TEST_F(MainLoopTest, ClosingTheWindowEndsWithStatusZeroAndOneRelease) {
 }
 
 TEST_F(MainLoopTest, EscapeAndResetInOnePassResetThenEndWithoutAFrame) {
-    fakeMessageScript = {fakeKeyDownMessage(virtualKeyEscape), fakeKeyDownMessage('R'),
-                         emptyQueue, emptyQueue};
+    fakeMessageScript = {fakeKeyDownMessage(virtualKeyEscape), fakeKeyDownMessage('R'), emptyQueue,
+                         emptyQueue};
     EXPECT_EQ(runProgram(), exitStatusSuccess);
     EXPECT_EQ(renderFrameCalls, 0);
     EXPECT_EQ(initSceneCalls, 2);
@@ -93,8 +93,13 @@ TEST_F(MainLoopTest, EscapeAndResetInOnePassResetThenEndWithoutAFrame) {
 }
 
 TEST_F(MainLoopTest, AMessagePassAppliesNoKeys) {
-    fakeMessageScript = {fakeKeyDownMessage('I'), fakeKeyDownMessage('L'), fakeKeyUpMessage('L'),
-                         emptyQueue, fakeKeyUpMessage('I'), emptyQueue, closeMessage};
+    fakeMessageScript = {fakeKeyDownMessage('I'),
+                         fakeKeyDownMessage('L'),
+                         fakeKeyUpMessage('L'),
+                         emptyQueue,
+                         fakeKeyUpMessage('I'),
+                         emptyQueue,
+                         closeMessage};
     runProgram();
     EXPECT_EQ(ballPosition.z, 0.03f);
     EXPECT_EQ(ballPosition.x, 0.0f);
@@ -165,9 +170,19 @@ TEST_F(MainLoopTest, AnEndSignalEndsTheProgramWithStatusZeroAndNothingLeftBehind
     const Case cases[] = {
         {"the start question", {}, false, 0, {}, 1, 0},
         {"the window-instead question at start", {MessageBoxAnswer::yes}, true, 1, {}, 2, 0},
-        {"the window-instead question at F1", {MessageBoxAnswer::no}, true, 1,
-         {fakeKeyDownMessage(virtualKeyF1), emptyQueue, emptyQueue}, 2, 1},
-        {"fullscreen", {MessageBoxAnswer::yes}, false, -1, {emptyQueue, endSignalQuit, emptyQueue}, 1,
+        {"the window-instead question at F1",
+         {MessageBoxAnswer::no},
+         true,
+         1,
+         {fakeKeyDownMessage(virtualKeyF1), emptyQueue, emptyQueue},
+         2,
+         1},
+        {"fullscreen",
+         {MessageBoxAnswer::yes},
+         false,
+         -1,
+         {emptyQueue, endSignalQuit, emptyQueue},
+         1,
          1},
     };
     for (const Case& c : cases) {
@@ -182,9 +197,10 @@ TEST_F(MainLoopTest, AnEndSignalEndsTheProgramWithStatusZeroAndNothingLeftBehind
 
         // No further question, nothing more to tell, nothing held.
         EXPECT_EQ(fakeMessageBoxes.size(), c.boxesAsked);
-        EXPECT_EQ(countCalls("createWindow OpenGL \"Oxam's OpenGL Framework\" fullscreen 640x480") +
-                      countCalls("createWindow OpenGL \"Oxam's OpenGL Framework\" windowed 640x480"),
-                  c.windowsCreated);
+        EXPECT_EQ(
+            countCalls("createWindow OpenGL \"Oxam's OpenGL Framework\" fullscreen 640x480") +
+                countCalls("createWindow OpenGL \"Oxam's OpenGL Framework\" windowed 640x480"),
+            c.windowsCreated);
         EXPECT_EQ(fakeLiveWindows, 0);
         EXPECT_EQ(fakeLiveContexts, 0);
         EXPECT_FALSE(fakeDisplayModeChanged);
@@ -217,15 +233,25 @@ TEST_F(MainLoopTest, EachPassSaysWhatItDid) {
         int frames;
     };
     const Case cases[] = {
-        {"a key message, then an empty queue", {fakeKeyDownMessage('I'), emptyQueue},
-         {LoopPass::tookMessage, LoopPass::foundQueueEmpty}, 0, 1},
+        {"a key message, then an empty queue",
+         {fakeKeyDownMessage('I'), emptyQueue},
+         {LoopPass::tookMessage, LoopPass::foundQueueEmpty},
+         0,
+         1},
         {"Escape held: the empty pass draws nothing, the next one ends",
          {fakeKeyDownMessage(virtualKeyEscape), emptyQueue},
-         {LoopPass::tookMessage, LoopPass::foundQueueEmpty, LoopPass::ended}, 0, 0},
-        {"a quit message with its parameter", {emptyQueue, quitWithSeven},
-         {LoopPass::foundQueueEmpty, LoopPass::tookMessage, LoopPass::ended}, 7, 1},
+         {LoopPass::tookMessage, LoopPass::foundQueueEmpty, LoopPass::ended},
+         0,
+         0},
+        {"a quit message with its parameter",
+         {emptyQueue, quitWithSeven},
+         {LoopPass::foundQueueEmpty, LoopPass::tookMessage, LoopPass::ended},
+         7,
+         1},
         {"minimised: the empty pass still applies keys, without a frame",
+         // clang-format off
          {activation(true), emptyQueue}, {LoopPass::tookMessage, LoopPass::foundQueueEmpty}, 0, 0},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -10,7 +10,9 @@
 
 namespace {
 
-PlatformWindow windowNumber(int number) { return reinterpret_cast<PlatformWindow>(static_cast<std::uintptr_t>(number)); }
+PlatformWindow windowNumber(int number) {
+    return reinterpret_cast<PlatformWindow>(static_cast<std::uintptr_t>(number));
+}
 
 PlatformMessage keyDown(int window, int key) {
     return {windowNumber(window), messageKeyDown, static_cast<std::uintptr_t>(key), 0};
@@ -40,10 +42,12 @@ TEST(MessageQueue, HandsOutMessagesInOrderAndTheQuitLast) {
     const std::string keyR = std::to_string(messageKeyDown) + ":82";
     const std::string quit = std::to_string(messageQuit) + ":";
     const Case cases[] = {
+        // clang-format off
         {"no quit", false, {}, {keyW, keyR}},
         {"a quit posted before the keys still comes after them", true, {3}, {keyW, keyR, quit + "3"}},
         {"a quit posted after them", false, {0}, {keyW, keyR, quit + "0"}},
         {"the last quit posted is the one handed out, once", false, {1, 7}, {keyW, keyR, quit + "7"}},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -69,7 +73,8 @@ TEST(MessageQueue, AWindowThatIsGoneTakesItsMessagesWithIt) {
     postQuit(queue, 0);
     dropMessagesOf(queue, windowNumber(1));
     const std::string down = std::to_string(messageKeyDown) + ":";
-    EXPECT_EQ(drained(queue), (std::vector<std::string>{down + "66", std::to_string(messageQuit) + ":0"}));
+    EXPECT_EQ(drained(queue),
+              (std::vector<std::string>{down + "66", std::to_string(messageQuit) + ":0"}));
 }
 
 }  // namespace

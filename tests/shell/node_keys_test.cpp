@@ -29,7 +29,7 @@ struct KeyCase {
     std::string name;
     int key;
     bool pins;
-    int counter;  // the column counter as the last grid loop left it
+    int counter;              // the column counter as the last grid loop left it
     std::vector<Move> moves;  // empty: nothing anywhere changes
 };
 
@@ -107,7 +107,8 @@ TEST_F(NodeKeysTest, EachKeyMovesItsNode) {
 
         EXPECT_EQ(column, test.counter) << "the keys only read the counter";
         const Snapshot after = snapshot();
-        ASSERT_TRUE(sameNodes("nextGrid", after.next.data(), before.next.data(), gridSize * gridSize));
+        ASSERT_TRUE(
+            sameNodes("nextGrid", after.next.data(), before.next.data(), gridSize * gridSize));
         ASSERT_TRUE(sameNodes("pinnedNodeSave", after.spares.data(), before.spares.data(), 2));
         for (int r = 0; r < gridSize; ++r) {
             for (int c = 0; c < gridSize; ++c) {
@@ -141,8 +142,15 @@ TEST_F(NodeKeysTest, HeldTogetherTheyAdd) {
 // Whatever the counter holds, every key lands on a node of the grid: run
 // under the address sanitizer, a write past clothGrid is a failure here.
 TEST_F(NodeKeysTest, NoCounterValueReachesPastTheGrid) {
-    const int counters[] = {-1000, -1, 0, gridLast, gridSize, gridSize + 1, gridSize * gridSize - 1,
-                            gridSize * gridSize, 1 << 30};
+    const int counters[] = {-1000,
+                            -1,
+                            0,
+                            gridLast,
+                            gridSize,
+                            gridSize + 1,
+                            gridSize * gridSize - 1,
+                            gridSize * gridSize,
+                            1 << 30};
     for (const int counter : counters) {
         SCOPED_TRACE(counter);
         layClothAtRest();
@@ -152,10 +160,12 @@ TEST_F(NodeKeysTest, NoCounterValueReachesPastTheGrid) {
         applySceneObjectKeys();
         std::fill(std::begin(keyDown), std::end(keyDown), false);
         const Snapshot after = snapshot();
-        EXPECT_TRUE(sameNodes("nextGrid", after.next.data(), before.next.data(), gridSize * gridSize));
+        EXPECT_TRUE(
+            sameNodes("nextGrid", after.next.data(), before.next.data(), gridSize * gridSize));
         EXPECT_TRUE(sameNodes("pinnedNodeSave", after.spares.data(), before.spares.data(), 2));
         int moved = 0;
-        for (int i = 0; i < gridSize * gridSize; ++i) moved += !sameBits((&clothGrid[0][0])[i], before.cloth[i]);
+        for (int i = 0; i < gridSize * gridSize; ++i)
+            moved += !sameBits((&clothGrid[0][0])[i], before.cloth[i]);
         EXPECT_GE(moved, 1);
         EXPECT_LE(moved, 2);
     }

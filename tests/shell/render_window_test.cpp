@@ -19,16 +19,28 @@ using Calls = std::vector<std::string>;
 const std::string startQuestion =
     "messageBox Start FullScreen?: Would You Like To Run In Fullscreen Mode?";
 const std::string windowClass = "registerClass OpenGL";
-const std::string fullscreenWindow = "createWindow OpenGL \"Oxam's OpenGL Framework\" fullscreen 640x480";
-const std::string windowedWindow = "createWindow OpenGL \"Oxam's OpenGL Framework\" windowed 640x480";
+const std::string fullscreenWindow =
+    "createWindow OpenGL \"Oxam's OpenGL Framework\" fullscreen 640x480";
+const std::string windowedWindow =
+    "createWindow OpenGL \"Oxam's OpenGL Framework\" windowed 640x480";
 
 // The calls of a fullscreen start that gets as far as `lastCall`, inclusive.
 Calls fullscreenStartUpTo(const std::string& lastCall) {
-    const Calls all = {startQuestion,       "moduleHandle",   windowClass,
-                       "enterFullscreen 640x480x16", "hideCursor", fullscreenWindow,
-                       "getDevice",         "choosePixelFormat 16/16", "setPixelFormat 7",
-                       "createContext",     "makeCurrent",    "drawableLimit",
-                       "limitClientSize 16384x16384",     "showWindow",     "initScene"};
+    const Calls all = {startQuestion,
+                       "moduleHandle",
+                       windowClass,
+                       "enterFullscreen 640x480x16",
+                       "hideCursor",
+                       fullscreenWindow,
+                       "getDevice",
+                       "choosePixelFormat 16/16",
+                       "setPixelFormat 7",
+                       "createContext",
+                       "makeCurrent",
+                       "drawableLimit",
+                       "limitClientSize 16384x16384",
+                       "showWindow",
+                       "initScene"};
     Calls upTo;
     for (const std::string& call : all) {
         upTo.push_back(call);
@@ -89,8 +101,9 @@ TEST_F(RenderWindowTest, EachFailingStepReleasesWhatWasBuiltThenTellsTheUserAndE
 
         EXPECT_EQ(runProgram(), exitStatusWindowFailed);
 
-        const Calls expected = joined(joined(fullscreenStartUpTo(failure.failingCall), failure.release),
-                                      {"messageBox ERROR: " + failure.message});
+        const Calls expected =
+            joined(joined(fullscreenStartUpTo(failure.failingCall), failure.release),
+                   {"messageBox ERROR: " + failure.message});
         EXPECT_EQ(fakeCalls, expected);
         ASSERT_EQ(fakeMessageBoxes.size(), 2u);
         EXPECT_EQ(fakeMessageBoxes[1].buttons, MessageBoxButtons::ok);
@@ -137,8 +150,9 @@ TEST_F(RenderWindowTest, ARefusedFullscreenAnsweredYesRunsInAWindow) {
     ASSERT_TRUE(createRenderWindow(renderWindowTitle, 640, 480, 16, true));
 
     ASSERT_EQ(fakeMessageBoxes.size(), 1u);
-    EXPECT_EQ(fakeMessageBoxes[0].text,
-              "The Requested Fullscreen Mode Is Not Supported By\nYour Video Card. Use Windowed Mode Instead?");
+    EXPECT_EQ(
+        fakeMessageBoxes[0].text,
+        "The Requested Fullscreen Mode Is Not Supported By\nYour Video Card. Use Windowed Mode Instead?");
     EXPECT_EQ(fakeMessageBoxes[0].caption, "Oxam GL");
     EXPECT_EQ(fakeMessageBoxes[0].buttons, MessageBoxButtons::yesNo);
     EXPECT_EQ(fakeMessageBoxes[0].icon, MessageBoxIcon::exclamation);
@@ -200,9 +214,9 @@ TEST_F(RenderWindowTest, EveryShutdownFailureIsToldAndTheShutdownGoesOn) {
         {FakeStep::destroyWindow, "Could Not Release hWnd."},
         {FakeStep::unregisterClass, "Could Not Unregister Class."},
     };
-    const Calls releases = {"restoreDesktopMode", "showCursor", "forgetShapeCache",
-                            "makeNoneCurrent", "deleteContext", "releaseDevice",
-                            "destroyWindow", "unregisterClass OpenGL"};
+    const Calls releases = {
+        "restoreDesktopMode", "showCursor",    "forgetShapeCache", "makeNoneCurrent",
+        "deleteContext",      "releaseDevice", "destroyWindow",    "unregisterClass OpenGL"};
     for (const ShutdownFailure& failure : failures) {
         SCOPED_TRACE(failure.message);
         resetShellState();
@@ -256,10 +270,12 @@ TEST_F(RenderWindowTest, TheWindowIsKeptWithinWhatItsContextDrawsFromBeforeItIsS
         ViewportLimit limit;
     };
     const Case cases[] = {
+        // clang-format off
         {true, 16384, 16384, {"drawableLimit", "limitClientSize 16384x16384"}, {16384, 16384}},
         {true, 8192, 4096, {"drawableLimit", "limitClientSize 8192x4096"}, {8192, 4096}},
         // A platform that cannot tell limits nothing.
         {false, 0, 0, {"drawableLimit"}, {0, 0}},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.maxWidth);
@@ -286,12 +302,13 @@ TEST_F(RenderWindowTest, TheWindowIsKeptWithinWhatItsContextDrawsFromBeforeItIsS
 
 TEST_F(RenderWindowTest, TheViewportIsSetBeforeTheSceneAndTheWindowShownOnceCurrent) {
     ASSERT_TRUE(createRenderWindow(renderWindowTitle, 640, 480, 16, false));
-    EXPECT_EQ(fakeCalls, (Calls{"moduleHandle", windowClass, windowedWindow, "getDevice",
-                                "choosePixelFormat 16/16", "setPixelFormat 7", "createContext",
-                                "makeCurrent", "drawableLimit", "limitClientSize 16384x16384",
-                                "showWindow", "initScene"}));
+    EXPECT_EQ(fakeCalls,
+              (Calls{"moduleHandle", windowClass, windowedWindow, "getDevice",
+                     "choosePixelFormat 16/16", "setPixelFormat 7", "createContext", "makeCurrent",
+                     "drawableLimit", "limitClientSize 16384x16384", "showWindow", "initScene"}));
     const PixelFormatRequest request = pixelFormatRequest(16);
-    EXPECT_TRUE(request.drawToWindow && request.supportOpenGl && request.doubleBuffer && request.rgba);
+    EXPECT_TRUE(request.drawToWindow && request.supportOpenGl && request.doubleBuffer &&
+                request.rgba);
     EXPECT_EQ(request.stencilBits, 0);
     EXPECT_EQ(request.accumBits, 0);
     EXPECT_EQ(request.auxBuffers, 0);

@@ -27,6 +27,7 @@ TEST(SdlKeyCodesTest, KeysGetTheirVirtualKeyCodes) {
         int virtualKey;
     };
     const Case cases[] = {
+        // clang-format off
         {SDLK_a, 'A'},          {SDLK_w, 'W'},           {SDLK_z, 'Z'},
         {SDLK_0, '0'},          {SDLK_9, '9'},           {SDLK_F1, 0x70},
         {SDLK_F12, 0x7B},       {SDLK_ESCAPE, 0x1B},     {SDLK_PAGEUP, 0x21},
@@ -39,6 +40,7 @@ TEST(SdlKeyCodesTest, KeysGetTheirVirtualKeyCodes) {
         {SDLK_MINUS, 0xBD},     {SDLK_SLASH, 0xBF},      {SDLK_QUOTE, 0xDE},
         // Keys with no code.
         {SDLK_F13, 0},          {SDLK_MUTE, 0},          {SDLK_UNKNOWN, 0},
+        // clang-format on
     };
     for (const Case& c : cases) {
         EXPECT_EQ(virtualKeyFromSdl(c.key), c.virtualKey) << SDL_GetKeyName(c.key);
@@ -60,8 +62,7 @@ protected:
         windowId = SDL_GetWindowID(reinterpret_cast<SDL_Window*>(windowHandle));
         // What the window system said about the window's birth.
         PlatformMessage message{};
-        while (platformPeekMessage(message)) {
-        }
+        while (platformPeekMessage(message)) {}
     }
     void TearDown() override { destroyRenderWindow(); }
 
@@ -207,16 +208,13 @@ TEST_F(SdlWindowLimitTest, AResizeByAnotherProgramIsKeptWithinWhatTheContextDraw
         int height;
     };
     const Case cases[] = {
-        {800, 600},
-        {limit[0], limit[1]},
-        {limit[0] + 1, 480},
-        {640, 65535},
-        {32766, 32766},
-        {65535, 65535},
+        {800, 600},   {limit[0], limit[1]}, {limit[0] + 1, 480},
+        {640, 65535}, {32766, 32766},       {65535, 65535},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-        const std::pair<int, int> expected = {std::min(c.width, limit[0]), std::min(c.height, limit[1])};
+        const std::pair<int, int> expected = {std::min(c.width, limit[0]),
+                                              std::min(c.height, limit[1])};
 
         EXPECT_EQ(resizeFromOutside(c.width, c.height), expected);
         EXPECT_EQ(sizeOnTheServer(), expected);

@@ -49,19 +49,20 @@ TEST(WebKeyCodes, EachKeyGetsTheCodeTheDesktopGivesIt) {
         {"Unidentified", "", 0, "a key the browser cannot name"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(virtualKeyFromDom(c.key, c.code), c.expected) << c.why << ": key \"" << c.key << "\", code \""
-                                                                << c.code << "\"";
+        EXPECT_EQ(virtualKeyFromDom(c.key, c.code), c.expected)
+            << c.why << ": key \"" << c.key << "\", code \"" << c.code << "\"";
     }
 }
 
 TEST(WebKeyCodes, ThePageKeepsOnlyTheKeysThatWouldScrollItOrOpenHelp) {
-    for (const int key : std::initializer_list<int>{virtualKeyArrowLeft, virtualKeyArrowUp, virtualKeyArrowRight, virtualKeyArrowDown,
-                          virtualKeyPageUp, virtualKeyPageDown, virtualKeyHome, virtualKeyEnd, virtualKeySpace,
-                          virtualKeyF1}) {
+    for (const int key :
+         std::initializer_list<int>{virtualKeyArrowLeft, virtualKeyArrowUp, virtualKeyArrowRight,
+                                    virtualKeyArrowDown, virtualKeyPageUp, virtualKeyPageDown,
+                                    virtualKeyHome, virtualKeyEnd, virtualKeySpace, virtualKeyF1}) {
         EXPECT_TRUE(isKeptFromThePage(key)) << key;
     }
-    for (const int key : {int{'W'}, int{'R'}, int{virtualKeyEscape}, int{virtualKeyReturn}, int{virtualKeyTab},
-                          virtualKeyF1 + 4}) {
+    for (const int key : {int{'W'}, int{'R'}, int{virtualKeyEscape}, int{virtualKeyReturn},
+                          int{virtualKeyTab}, virtualKeyF1 + 4}) {
         EXPECT_FALSE(isKeptFromThePage(key)) << key;
     }
 }

@@ -58,8 +58,8 @@ TEST_F(WindowProcTest, ScreenSaverAndMonitorPowerNeverReachTheSystem) {
     // Any other command, and any other message, gets the default handling.
     windowProc(nullptr, messageSystemCommand, 0xF020, 0);
     windowProc(nullptr, 0x0200, 0, 0);
-    EXPECT_EQ(fakeCalls, (std::vector<std::string>{"defaultWindowProc 274 61472",
-                                                   "defaultWindowProc 512 0"}));
+    EXPECT_EQ(fakeCalls,
+              (std::vector<std::string>{"defaultWindowProc 274 61472", "defaultWindowProc 512 0"}));
 }
 
 }  // namespace

@@ -62,7 +62,8 @@ TEST_F(X11ErrorTrapTest, ARefusedRequestIsCaughtAndNamedWithItsError) {
         {"a depth the screen lacks",
          [](Display* d, Window r) { XFreePixmap(d, XCreatePixmap(d, r, 1, 1, 7)); }, BadValue,
          X_CreatePixmap, "BadValue", "X_CreatePixmap"},
-        {"a property of no type", [](Display* d, Window r) {
+        {"a property of no type",
+         [](Display* d, Window r) {
              const unsigned char data = 0;
              XChangeProperty(d, r, XA_CUT_BUFFER0, 0, 8, PropModeReplace, &data, 1);
          },

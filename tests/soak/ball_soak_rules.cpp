@@ -11,5 +11,6 @@ bool soakHasFrozenNodes() { return false; }
 ClothVector soakPinnedPositionAfterFrame(const ClothVector& before) { return before; }
 
 bool soakSceneObjectsFinite() {
-    return std::isfinite(ballPosition.x) && std::isfinite(ballPosition.y) && std::isfinite(ballPosition.z);
+    return std::isfinite(ballPosition.x) && std::isfinite(ballPosition.y) &&
+           std::isfinite(ballPosition.z);
 }

@@ -12,8 +12,8 @@
 // Usage: NAME_soak [--frames N] [--gl-every K] [--toggles T] [--seed S]
 // A failure names the pass and the seed; the same arguments replay it.
 
-#include <SDL2/SDL.h>
 #include <GL/gl.h>
+#include <SDL2/SDL.h>
 
 #include <cinttypes>
 #include <cmath>
@@ -64,10 +64,9 @@ struct SoakRandom {
 // action (H in drapeA, O in drapeB) simply ignores it. Escape is kept for the
 // end and F1 has its own rate.
 const SDL_Keycode soakKeys[] = {
-    SDLK_PAGEUP, SDLK_PAGEDOWN, SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT,
-    SDLK_w, SDLK_s, SDLK_a, SDLK_d,
-    SDLK_i, SDLK_j, SDLK_k, SDLK_l, SDLK_t, SDLK_o, SDLK_p, SDLK_g, SDLK_h, SDLK_f,
-    SDLK_r, SDLK_b,
+    SDLK_PAGEUP, SDLK_PAGEDOWN, SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT, SDLK_w, SDLK_s,
+    SDLK_a,      SDLK_d,        SDLK_i,  SDLK_j,    SDLK_k,    SDLK_l,     SDLK_t, SDLK_o,
+    SDLK_p,      SDLK_g,        SDLK_h,  SDLK_f,    SDLK_r,    SDLK_b,
 };
 constexpr int soakKeyCount = sizeof soakKeys / sizeof soakKeys[0];
 
@@ -95,7 +94,8 @@ SoakRun run;
 
 [[noreturn]] void fail(const char* what) {
     std::fprintf(stderr,
-                 "soak FAILED at pass %ld (seed %" PRIu64 "): %s\n"
+                 "soak FAILED at pass %ld (seed %" PRIu64
+                 "): %s\n"
                  "  after %ld frames stepped, %ld drawn, %ld toggles\n"
                  "  replay: %s\n",
                  run.pass, run.options.seed, what, run.framesStepped, run.framesDrawn, run.toggles,
@@ -218,7 +218,9 @@ void dispatchMessages() {
     }
 }
 
-bool isFinite(const ClothVector& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool isFinite(const ClothVector& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 bool samePosition(const ClothVector& a, const ClothVector& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
@@ -227,7 +229,8 @@ bool samePosition(const ClothVector& a, const ClothVector& b) {
 void frame() {
     const bool pinned = pinEnabled;
     ClothVector pinnedBefore[2];
-    for (int i = 0; i < 2; ++i) pinnedBefore[i] = clothGrid[pinnedNodes[i].row][pinnedNodes[i].column].position;
+    for (int i = 0; i < 2; ++i)
+        pinnedBefore[i] = clothGrid[pinnedNodes[i].row][pinnedNodes[i].column].position;
     if (soakHasFrozenNodes()) std::memcpy(run.nextBefore, nextGrid, sizeof nextGrid);
 
     const bool drawn = run.options.glEvery > 0 && run.framesStepped % run.options.glEvery == 0;
@@ -250,8 +253,9 @@ void frame() {
     if (pinned) {
         for (int i = 0; i < 2; ++i) {
             const ClothVector wanted = soakPinnedPositionAfterFrame(pinnedBefore[i]);
-            check(samePosition(clothGrid[pinnedNodes[i].row][pinnedNodes[i].column].position, wanted),
-                  "a pinned node moved while pinning was on");
+            check(
+                samePosition(clothGrid[pinnedNodes[i].row][pinnedNodes[i].column].position, wanted),
+                "a pinned node moved while pinning was on");
         }
     }
     if (soakHasFrozenNodes()) {
@@ -261,8 +265,9 @@ void frame() {
                 const bool isFrozen = soakNodeFrozen(r, c);
                 if (run.frozenKnown && wasFrozen) {
                     check(isFrozen, "a frozen node thawed without a reset");
-                    check(std::memcmp(&nextGrid[r][c], &run.nextBefore[r][c], sizeof(ClothNode)) == 0,
-                          "a frozen node's record changed");
+                    check(
+                        std::memcmp(&nextGrid[r][c], &run.nextBefore[r][c], sizeof(ClothNode)) == 0,
+                        "a frozen node's record changed");
                 }
                 wasFrozen = isFrozen;
             }
@@ -339,7 +344,8 @@ int main(int argc, char** argv) {
     for (run.pass = 0; run.pass < run.options.passes; ++run.pass) onePass();
     endWithEscape();
 
-    std::printf("soak %s seed %" PRIu64 ": %ld passes, %ld frames stepped (%ld drawn on GL), "
+    std::printf("soak %s seed %" PRIu64
+                ": %ld passes, %ld frames stepped (%ld drawn on GL), "
                 "%ld fullscreen toggles, %ld minimisations, %ld zero sizes: no finding\n",
                 argv[0], run.options.seed, run.options.passes, run.framesStepped, run.framesDrawn,
                 run.toggles, run.minimisations, run.zeroSizes);

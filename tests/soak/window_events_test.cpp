@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
 #include <GL/gl.h>
+#include <SDL2/SDL.h>
 
 #include <cstring>
 
@@ -64,7 +64,9 @@ protected:
         return runMainLoop();
     }
 
-    bool clothMovedSinceStart() { return std::memcmp(clothAtStart, clothGrid, sizeof clothGrid) != 0; }
+    bool clothMovedSinceStart() {
+        return std::memcmp(clothAtStart, clothGrid, sizeof clothGrid) != 0;
+    }
 };
 
 TEST_F(WindowEventsTest, MinimisedForManyPassesKeysActButNoFrameIsDrawnAndCloseStillEnds) {

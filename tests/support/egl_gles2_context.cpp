@@ -13,7 +13,8 @@ namespace {
 
 bool fail(EglGles2Context& gl, std::string& error, const char* why) {
     char text[160];
-    std::snprintf(text, sizeof text, "%s (EGL error 0x%X)", why, static_cast<unsigned>(eglGetError()));
+    std::snprintf(text, sizeof text, "%s (EGL error 0x%X)", why,
+                  static_cast<unsigned>(eglGetError()));
     error = text;
     closeEglGles2Context(gl);
     return false;
@@ -32,9 +33,21 @@ bool openEglGles2Context(EglGles2Context& gl, int width, int height, std::string
         gl.display = EGL_NO_DISPLAY;
         return fail(gl, error, "EGL does not start");
     }
-    const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
-                                       EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 0,
-                                       EGL_DEPTH_SIZE, 16, EGL_NONE};
+    const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
+                                       EGL_PBUFFER_BIT,
+                                       EGL_RENDERABLE_TYPE,
+                                       EGL_OPENGL_ES2_BIT,
+                                       EGL_RED_SIZE,
+                                       8,
+                                       EGL_GREEN_SIZE,
+                                       8,
+                                       EGL_BLUE_SIZE,
+                                       8,
+                                       EGL_ALPHA_SIZE,
+                                       0,
+                                       EGL_DEPTH_SIZE,
+                                       16,
+                                       EGL_NONE};
     EGLConfig config = nullptr;
     EGLint configs = 0;
     if (!eglChooseConfig(gl.display, configAttributes, &config, 1, &configs) || configs == 0) {
@@ -62,7 +75,8 @@ bool openEglGles2Context(EglGles2Context& gl, int width, int height, std::string
 
 std::vector<unsigned char> readEglPicture(const EglGles2Context& gl) {
     flushGlLayer();
-    const auto readPixels = reinterpret_cast<PFNGLREADPIXELSPROC>(eglGetProcAddress("glReadPixels"));
+    const auto readPixels =
+        reinterpret_cast<PFNGLREADPIXELSPROC>(eglGetProcAddress("glReadPixels"));
     const auto finish = reinterpret_cast<PFNGLFINISHPROC>(eglGetProcAddress("glFinish"));
     finish();
     // GLES2 reads RGBA bytes in any case; the pictures compared are RGB.

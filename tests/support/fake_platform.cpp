@@ -196,8 +196,8 @@ bool platformDrawableLimit(PlatformDevice device, int& maxWidth, int& maxHeight)
 }
 
 void platformLimitClientSize(PlatformWindow window, int maxWidth, int maxHeight) {
-    fakeCalls.push_back("limitClientSize " + std::to_string(maxWidth) + "x" + std::to_string(maxHeight) +
-                        (window == nullptr ? " of no window" : ""));
+    fakeCalls.push_back("limitClientSize " + std::to_string(maxWidth) + "x" +
+                        std::to_string(maxHeight) + (window == nullptr ? " of no window" : ""));
 }
 
 bool platformDeleteContext(PlatformContext context) {

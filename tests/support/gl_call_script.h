@@ -51,7 +51,8 @@ public:
     void glPolygonMode(GLenum faces, GLenum mode);
     void glShadeModel(GLenum model);
     void glViewport(GLint x, GLint y, GLsizei width, GLsizei height);
-    void gluPerspective(GLdouble fieldOfView, GLdouble aspect, GLdouble nearPlane, GLdouble farPlane);
+    void gluPerspective(GLdouble fieldOfView, GLdouble aspect, GLdouble nearPlane,
+                        GLdouble farPlane);
     void gluNewQuadric();
     void gluQuadricDrawStyle(GLenum style);
     void gluQuadricNormals(GLenum normals);
@@ -91,4 +92,5 @@ private:
 // Where two traces first differ, for a failure message: the line number,
 // the lines before it that both share, and the next few lines of each from
 // there on. Empty when the traces are equal.
-std::string firstDifference(const std::string& expected, const std::string& recorded, int contextLines = 4);
+std::string firstDifference(const std::string& expected, const std::string& recorded,
+                            int contextLines = 4);

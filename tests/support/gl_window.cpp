@@ -18,8 +18,8 @@ bool openGlWindow(GlWindow& window, const char* title) {
     // keeps allocated.
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
 
-    if (openGlSurface(window, title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, glWindowWidth, glWindowHeight,
-                      SDL_WINDOW_SHOWN) != GlSurfaceFailure::none) {
+    if (openGlSurface(window, title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                      glWindowWidth, glWindowHeight, SDL_WINDOW_SHOWN) != GlSurfaceFailure::none) {
         return false;
     }
     resizeViewport(glWindowWidth, glWindowHeight);
@@ -58,7 +58,8 @@ bool projectToWindow(double x, double y, double z, int& windowX, int& windowY) {
     GLdouble wx = 0;
     GLdouble wy = 0;
     GLdouble wz = 0;
-    if (gluProject(x, y, z, modelview, projection, viewport, &wx, &wy, &wz) != GL_TRUE) return false;
+    if (gluProject(x, y, z, modelview, projection, viewport, &wx, &wy, &wz) != GL_TRUE)
+        return false;
     windowX = static_cast<int>(std::floor(wx));
     windowY = static_cast<int>(std::floor(wy));
     return windowX >= 0 && windowX < viewport[2] && windowY >= 0 && windowY < viewport[3];

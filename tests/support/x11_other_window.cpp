@@ -56,10 +56,10 @@ int main() {
     XSelectInput(display, root, SubstructureNotifyMask);
     const Atom changeState = XInternAtom(display, "WM_CHANGE_STATE", False);
 
-    const Window window = XCreateSimpleWindow(
-        display, root, DisplayWidth(display, screen) - windowSize,
-        DisplayHeight(display, screen) - windowSize, windowSize, windowSize, 0,
-        BlackPixel(display, screen), WhitePixel(display, screen));
+    const Window window =
+        XCreateSimpleWindow(display, root, DisplayWidth(display, screen) - windowSize,
+                            DisplayHeight(display, screen) - windowSize, windowSize, windowSize, 0,
+                            BlackPixel(display, screen), WhitePixel(display, screen));
     XStoreName(display, window, "other window");
     XSelectInput(display, window, StructureNotifyMask);
     XMapRaised(display, window);

@@ -11,7 +11,8 @@
 #include "tests/cloth/cloth_test_support.h"
 
 // Runs before each build, e.g. to seed the random generator alike.
-inline void expectPhase3BuildsAgree(const char* state, void (*beforeEachBuild)() = [] {}) {
+inline void expectPhase3BuildsAgree(
+    const char* state, void (*beforeEachBuild)() = [] {}) {
     const NodeRecords clothBefore = recordsOf(clothGrid), nextBefore = recordsOf(nextGrid);
     beforeEachBuild();
     integrateNodesScalar();

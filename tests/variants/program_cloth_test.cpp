@@ -16,7 +16,8 @@ namespace {
 // The table's own numbers agree: the first step's velocity is gravity over
 // the mass, damped, each in the precision the step uses (a float mass
 // divides in float, a double one in double).
-static_assert(static_cast<float>(static_cast<float>(0.0f + expected::gravity.y / expected::nodeMass) *
+static_assert(static_cast<float>(static_cast<float>(0.0f +
+                                                    expected::gravity.y / expected::nodeMass) *
                                  expected::damping) == expected::firstStepVelocity.y);
 
 using ProgramCloth = ClothTest;
@@ -69,7 +70,8 @@ TEST_F(ProgramCloth, RestLayout) {
             ASSERT_TRUE(sameBits(nextGrid[r][c].position, node.position));
             ASSERT_TRUE(sameBits(nextGrid[r][c].velocity, node.velocity));
             ASSERT_TRUE(sameBits(nextGrid[r][c].springForceSum, node.springForceSum));
-            for (int k = 0; k < maxSlots; ++k) ASSERT_TRUE(sameBits(node.currentLength[k], node.restLength[k])) << k;
+            for (int k = 0; k < maxSlots; ++k)
+                ASSERT_TRUE(sameBits(node.currentLength[k], node.restLength[k])) << k;
         }
     }
     // Orthogonal springs measure the spacing, diagonal ones spacing * sqrt 2,
@@ -94,8 +96,10 @@ TEST_F(ProgramCloth, FirstStepFromRest) {
     stepAsTheTableSays();
     for (const NodeAt& pin : expected::pinnedNodes) {
         const ClothNode& node = clothGrid[pin.row][pin.column];
-        EXPECT_TRUE(sameBits(node.position, pin.position)) << "pin (" << pin.row << ", " << pin.column << ")";
-        EXPECT_TRUE(sameBits(node.velocity, {0, 0, 0})) << "pin (" << pin.row << ", " << pin.column << ")";
+        EXPECT_TRUE(sameBits(node.position, pin.position))
+            << "pin (" << pin.row << ", " << pin.column << ")";
+        EXPECT_TRUE(sameBits(node.velocity, {0, 0, 0}))
+            << "pin (" << pin.row << ", " << pin.column << ")";
     }
     for (int r = 0; r < gridSize; ++r) {
         for (int c = 0; c < gridSize; ++c) {
@@ -128,7 +132,8 @@ TEST_F(ProgramCloth, WithoutPinningThePinnedNodesMoveLikeTheRest) {
         const ClothVector v = expected::firstStepVelocity;
         const ClothNode& node = clothGrid[pin.row][pin.column];
         EXPECT_TRUE(sameBits(node.velocity, v)) << "pin (" << pin.row << ", " << pin.column << ")";
-        EXPECT_TRUE(sameBits(node.position, {rest.position.x + v.x, rest.position.y + v.y, rest.position.z + v.z}))
+        EXPECT_TRUE(sameBits(node.position,
+                             {rest.position.x + v.x, rest.position.y + v.y, rest.position.z + v.z}))
             << "pin (" << pin.row << ", " << pin.column << ")";
     }
 }
@@ -160,16 +165,19 @@ TEST_F(ProgramCloth, PinnedNodesHeldBitForBitAndAcrossToggles) {
 
     pinEnabled = true;
     ClothNode atToggle[2];
-    for (int i = 0; i < 2; ++i) atToggle[i] = clothGrid[expected::pinnedNodes[i].row][expected::pinnedNodes[i].column];
+    for (int i = 0; i < 2; ++i)
+        atToggle[i] = clothGrid[expected::pinnedNodes[i].row][expected::pinnedNodes[i].column];
     for (int frame = 0; frame < 100; ++frame) {
         stepCloth();
         for (int i = 0; i < 2; ++i) {
             const NodeAt& pin = expected::pinnedNodes[i];
-            const bool heldAtAnotherDepth = pin.position.z != restNodeAt(pin.row, pin.column).position.z;
+            const bool heldAtAnotherDepth =
+                pin.position.z != restNodeAt(pin.row, pin.column).position.z;
             const ClothVector held = {atToggle[i].position.x, atToggle[i].position.y,
                                       heldAtAnotherDepth ? pin.position.z : atToggle[i].position.z};
             const ClothNode& node = clothGrid[pin.row][pin.column];
-            ASSERT_TRUE(sameBits(node.position, held)) << "pin " << i << " at frame " << frame << " after the toggle";
+            ASSERT_TRUE(sameBits(node.position, held))
+                << "pin " << i << " at frame " << frame << " after the toggle";
             ASSERT_TRUE(sameBits(node.velocity, atToggle[i].velocity))
                 << "pin " << i << " at frame " << frame << " after the toggle";
         }
@@ -213,10 +221,12 @@ TEST_F(ProgramCloth, ResetAfterARunEqualsResetOfZeroedGrids) {
     std::memset(nextGrid, 0, sizeof nextGrid);
     std::memset(pinnedNodeSave, 0, sizeof pinnedNodeSave);
     layClothAtRest();
-    const NodeRecords freshCloth = resetState(clothGrid, true), freshNext = resetState(nextGrid, false);
+    const NodeRecords freshCloth = resetState(clothGrid, true),
+                      freshNext = resetState(nextGrid, false);
     seedNextDraw(expected::randomDraw);
     stepCloth();
-    const NodeRecords freshStepCloth = resetState(clothGrid, false), freshStepNext = resetState(nextGrid, false);
+    const NodeRecords freshStepCloth = resetState(clothGrid, false),
+                      freshStepNext = resetState(nextGrid, false);
 
     std::srand(21);
     stepFrames(150);
@@ -226,14 +236,16 @@ TEST_F(ProgramCloth, ResetAfterARunEqualsResetOfZeroedGrids) {
     clothGrid[1][0].position.y -= 0.5f;
     stepFrames(30);
     layClothAtRest();
-    EXPECT_TRUE(sameNodes("clothGrid", resetState(clothGrid, true).data(), freshCloth.data(), gridSize * gridSize));
-    EXPECT_TRUE(sameNodes("nextGrid", resetState(nextGrid, false).data(), freshNext.data(), gridSize * gridSize));
+    EXPECT_TRUE(sameNodes("clothGrid", resetState(clothGrid, true).data(), freshCloth.data(),
+                          gridSize * gridSize));
+    EXPECT_TRUE(sameNodes("nextGrid", resetState(nextGrid, false).data(), freshNext.data(),
+                          gridSize * gridSize));
     seedNextDraw(expected::randomDraw);
     stepCloth();
-    EXPECT_TRUE(sameNodes("clothGrid after a step", resetState(clothGrid, false).data(), freshStepCloth.data(),
-                          gridSize * gridSize));
-    EXPECT_TRUE(sameNodes("nextGrid after a step", resetState(nextGrid, false).data(), freshStepNext.data(),
-                          gridSize * gridSize));
+    EXPECT_TRUE(sameNodes("clothGrid after a step", resetState(clothGrid, false).data(),
+                          freshStepCloth.data(), gridSize * gridSize));
+    EXPECT_TRUE(sameNodes("nextGrid after a step", resetState(nextGrid, false).data(),
+                          freshStepNext.data(), gridSize * gridSize));
 }
 
 // Phase 3 in each of its builds: the plain one always; the vector one where

@@ -63,8 +63,10 @@ TEST_F(ProgramFrame, OneFrameIsOneStep) {
         SCOPED_TRACE(scenario.name);
         const ClothAfter stepped = runScenario(scenario, stepCloth);
         const ClothAfter drawn = runScenario(scenario, [] { renderFrame(); });
-        EXPECT_TRUE(sameNodes("clothGrid", drawn.cloth.data(), stepped.cloth.data(), gridSize * gridSize));
-        EXPECT_TRUE(sameNodes("nextGrid", drawn.next.data(), stepped.next.data(), gridSize * gridSize));
+        EXPECT_TRUE(
+            sameNodes("clothGrid", drawn.cloth.data(), stepped.cloth.data(), gridSize * gridSize));
+        EXPECT_TRUE(
+            sameNodes("nextGrid", drawn.next.data(), stepped.next.data(), gridSize * gridSize));
         EXPECT_TRUE(sameNodes("pinnedNodeSave", drawn.spares.data(), stepped.spares.data(), 2));
     }
     placeBall({0, 0, 0});

@@ -44,8 +44,8 @@ namespace {
 std::string recordFirstFrames() {
     std::string trace;
     startGlCallTrace(trace);
-    const bool created = createRenderWindow(renderWindowTitle, renderWindowWidth, renderWindowHeight,
-                                            renderWindowBits, false);
+    const bool created = createRenderWindow(renderWindowTitle, renderWindowWidth,
+                                            renderWindowHeight, renderWindowBits, false);
     if (created) {
         renderFrame();
         platformSwapBuffers(deviceContext);

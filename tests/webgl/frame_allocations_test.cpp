@@ -22,7 +22,9 @@ namespace {
 
 class CountingDevice final : public DrawingDevice {
 public:
-    void draw(const DrawBatch& batch) override { vertices += static_cast<long>(batch.vertices().size()); }
+    void draw(const DrawBatch& batch) override {
+        vertices += static_cast<long>(batch.vertices().size());
+    }
     void setViewport(int, int, int, int) override {}
     void setClearColour(float, float, float, float) override {}
     void setClearDepth(float) override {}

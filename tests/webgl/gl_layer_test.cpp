@@ -91,7 +91,8 @@ TEST_F(LayerTest, TheCurrentNormalIsKeptAndLightingIgnoresTheColour) {
     const std::vector<BatchVertex> v = drawnVertices();
     ASSERT_EQ(v.size(), 9u);
     const float expected[9] = {0.84f, 0.68f, 0.68f, 0.68f, 0.04f, 0.04f, 0.04f, 0.04f, 0.04f};
-    for (int i = 0; i < 9; ++i) EXPECT_TRUE(colourIs(v[i].colour, expected[i], expected[i], expected[i])) << i;
+    for (int i = 0; i < 9; ++i)
+        EXPECT_TRUE(colourIs(v[i].colour, expected[i], expected[i], expected[i])) << i;
     // Unlit again, the colour given while lit is current.
     glDisable(GL_LIGHTING);
     triangle();
@@ -205,10 +206,12 @@ TEST_F(LayerTest, PolygonModesPerFace) {
     const auto lines = PrimitiveKind::lines;
     const auto triangles = PrimitiveKind::triangles;
     const FaceModeCase cases[] = {
+        // clang-format off
         {"GL's default: both filled", [] {}, {{triangles, 12}}},
         {"both outlined", [] { glPolygonMode(GL_FRONT_AND_BACK, GL_LINE); }, {{lines, 16}}},
         {"front outlined", [] { glPolygonMode(GL_FRONT, GL_LINE); }, {{lines, 8}, {triangles, 6}}},
         {"back outlined", [] { glPolygonMode(GL_BACK, GL_LINE); }, {{triangles, 6}, {lines, 8}}},
+        // clang-format on
         {"both set again",
          [] {
              glPolygonMode(GL_FRONT, GL_LINE);
@@ -220,14 +223,18 @@ TEST_F(LayerTest, PolygonModesPerFace) {
              glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
              glPolygonMode(GL_FRONT, GL_FILL);
          },
+         // clang-format off
          {{triangles, 6}, {lines, 8}}},
+        // clang-format on
         {"refused modes change nothing",
          [] {
              glPolygonMode(GL_FRONT, GL_LINE);
              glPolygonMode(GL_FRONT, GL_POINT);
              glPolygonMode(GL_LEFT, GL_FILL);
          },
+         // clang-format off
          {{lines, 8}, {triangles, 6}}},
+        // clang-format on
     };
     for (const FaceModeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -314,7 +321,7 @@ struct PrimitiveCase {
     const char* name;
     GLenum mode;
     std::vector<std::pair<float, float>> vertices;
-    int outlineLines;  // with front faces outlined and back faces filled
+    int outlineLines;     // with front faces outlined and back faces filled
     int filledTriangles;  // with both filled
 };
 
@@ -322,6 +329,7 @@ TEST_F(LayerTest, PrimitivesAssembleAsGlDefinesThem) {
     const PrimitiveCase cases[] = {
         // Triangles (0, 1, 2) and (2, 1, 3), the odd one turned round, and
         // (2, 3, 4): all counter-clockwise, so all outlined.
+        // clang-format off
         {"triangle strip", GL_TRIANGLE_STRIP, {{0, 1}, {0, 0}, {1, 1}, {1, 0}, {2, 1}}, 9, 3},
         {"triangle fan", GL_TRIANGLE_FAN, {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}}, 9, 3},
         // Quads (0, 1, 3, 2) and (2, 3, 5, 4), both counter-clockwise.
@@ -330,6 +338,7 @@ TEST_F(LayerTest, PrimitivesAssembleAsGlDefinesThem) {
         {"triangles", GL_TRIANGLES, {{0, 0}, {1, 0}, {0, 1}, {1, 0}, {1, 1}, {0, 1}, {5, 5}}, 6, 2},
         {"quads", GL_QUADS, {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {5, 5}, {6, 6}}, 4, 2},
         {"a strip too short", GL_TRIANGLE_STRIP, {{0, 0}, {1, 0}}, 0, 0},
+        // clang-format on
     };
     for (const PrimitiveCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -634,8 +643,10 @@ TEST(SphereGeometry, PointsOnTheSphere) {
         int slice, ring;
         float x, y, z;
     } cases[] = {
+        // clang-format off
         {0, 0, 0, 0, 2}, {5, 16, 0, 0, -2}, {0, 8, 2, 0, 0}, {4, 8, 0, 2, 0}, {8, 8, -2, 0, 0},
         {2, 4, 1, 1, 1.41421356f}, {16, 8, 2, 0, 0},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "slice " << c.slice << " ring " << c.ring);
@@ -746,12 +757,14 @@ TEST_F(LayerTest, ErrorsAreReportedOnceAndTheCallChangesNothing) {
         {"the texture matrix", [] { glMatrixMode(GL_TEXTURE); }, GL_INVALID_ENUM},
         {"a negative viewport", [] { glViewport(0, 0, -1, 5); }, GL_INVALID_VALUE},
         {"a bit that is no buffer", [] { glClear(0x1); }, GL_INVALID_VALUE},
-        {"a second light", [] {
+        {"a second light",
+         [] {
              const float white[4] = {1, 1, 1, 1};
              glLightfv(GL_LIGHT1, GL_DIFFUSE, white);
          },
          GL_INVALID_ENUM},
-        {"a spot", [] {
+        {"a spot",
+         [] {
              const float exponent = 2;
              glLightfv(GL_LIGHT0, GL_SPOT_EXPONENT, &exponent);
          },
@@ -832,22 +845,26 @@ TEST_F(LayerTest, EveryCallIsTracedAsTheCallerMadeIt) {
         {[] { glDepthFunc(GL_LEQUAL); }, "glDepthFunc(GL_LEQUAL)"},
         {[] { glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST); },
          "glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST)"},
-        {[] { glLightfv(GL_LIGHT0, GL_POSITION, lightPlace); }, "glLightfv(GL_LIGHT0, GL_POSITION, {0, 0, -18, 1})"},
+        {[] { glLightfv(GL_LIGHT0, GL_POSITION, lightPlace); },
+         "glLightfv(GL_LIGHT0, GL_POSITION, {0, 0, -18, 1})"},
         {[] { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }, "glClear(0x4100)"},
         {[] { glRotatef(20, 1, 0, 0); }, "glRotatef(20, 1, 0, 0)"},
         {[] { glTranslatef(0, -4.4f, 0); }, "glTranslatef(0, -4.4000001, 0)"},
         {[] { glColor3ub(255, 255, 255); }, "glColor3ub(255, 255, 255)"},
         {[] { glColor3f(1, 0, 0); }, "glColor3f(1, 0, 0)"},
-        {[] { glPolygonMode(GL_FRONT_AND_BACK, GL_LINE); }, "glPolygonMode(GL_FRONT_AND_BACK, GL_LINE)"},
+        {[] { glPolygonMode(GL_FRONT_AND_BACK, GL_LINE); },
+         "glPolygonMode(GL_FRONT_AND_BACK, GL_LINE)"},
         {[] { glPushMatrix(); }, "glPushMatrix()"},
         {[] { glPopMatrix(); }, "glPopMatrix()"},
         {[] { glGenLists(1); }, "glGenLists(1)"},
         {[] { glNewList(1, GL_COMPILE_AND_EXECUTE); }, "glNewList(1, GL_COMPILE_AND_EXECUTE)"},
         {[] { glBegin(GL_QUADS); }, "glBegin(GL_QUADS)"},
         {[] { glNormal3f(0, 0, -1); }, "glNormal3f(0, 0, -1)"},
-        {[] { glNormal3dv(corner); }, "glNormal3dv({-0.22500000000000001, -0.22500000000000001, -0.22500000000000001})"},
+        {[] { glNormal3dv(corner); },
+         "glNormal3dv({-0.22500000000000001, -0.22500000000000001, -0.22500000000000001})"},
         {[] { glVertex3f(0.5f, -4.4f, 3); }, "glVertex3f(0.5, -4.4000001, 3)"},
-        {[] { glVertex3dv(corner); }, "glVertex3dv({-0.22500000000000001, -0.22500000000000001, -0.22500000000000001})"},
+        {[] { glVertex3dv(corner); },
+         "glVertex3dv({-0.22500000000000001, -0.22500000000000001, -0.22500000000000001})"},
         {[] { glEnd(); }, "glEnd()"},
         {[] { glEndList(); }, "glEndList()"},
         {[] { glCallList(1); }, "glCallList(1)"},

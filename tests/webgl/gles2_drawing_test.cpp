@@ -46,7 +46,9 @@ protected:
         if (picture.empty()) picture = readEglPicture(gl);
         int n = 0;
         for (std::size_t at = 0; at < picture.size(); at += 3) {
-            if (picture[at] == colour[0] && picture[at + 1] == colour[1] && picture[at + 2] == colour[2]) ++n;
+            if (picture[at] == colour[0] && picture[at + 1] == colour[1] &&
+                picture[at + 2] == colour[2])
+                ++n;
         }
         return n;
     }
@@ -127,8 +129,9 @@ TEST_F(Gles2Drawing, TheLitColourReachesTheFramebuffer) {
 
 TEST_F(Gles2Drawing, NothingReachesThePictureUntilTheLayerIsFlushed) {
     square(1, 1, 1);
-    const auto readPixels = reinterpret_cast<void (*)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*)>(
-        eglGetProcAddress("glReadPixels"));
+    const auto readPixels =
+        reinterpret_cast<void (*)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*)>(
+            eglGetProcAddress("glReadPixels"));
     unsigned char middle[4] = {9, 9, 9, 9};
     readPixels(32, 32, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, middle);
     EXPECT_EQ(middle[0], 0);
@@ -141,10 +144,12 @@ TEST_F(Gles2Drawing, NothingReachesThePictureUntilTheLayerIsFlushed) {
 // left has no program and no buffer under the first names it hands out. (A
 // buffer counts once it has been bound, for the first batch drawn.)
 int gpuObjectsOfTheLayer() {
-    const auto isProgram = reinterpret_cast<GLboolean (*)(GLuint)>(eglGetProcAddress("glIsProgram"));
+    const auto isProgram =
+        reinterpret_cast<GLboolean (*)(GLuint)>(eglGetProcAddress("glIsProgram"));
     const auto isBuffer = reinterpret_cast<GLboolean (*)(GLuint)>(eglGetProcAddress("glIsBuffer"));
     int objects = 0;
-    for (GLuint name = 1; name <= 16; ++name) objects += (isProgram(name) ? 1 : 0) + (isBuffer(name) ? 1 : 0);
+    for (GLuint name = 1; name <= 16; ++name)
+        objects += (isProgram(name) ? 1 : 0) + (isBuffer(name) ? 1 : 0);
     return objects;
 }
 

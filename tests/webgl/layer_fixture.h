@@ -58,9 +58,10 @@ inline void sendSquareClockwise(float left, float bottom, float size) {
 
 inline ::testing::AssertionResult colourIs(const Colour& c, float r, float g, float b) {
     const float tolerance = 1e-6f;
-    if (std::fabs(c.r - r) <= tolerance && std::fabs(c.g - g) <= tolerance && std::fabs(c.b - b) <= tolerance) {
+    if (std::fabs(c.r - r) <= tolerance && std::fabs(c.g - g) <= tolerance &&
+        std::fabs(c.b - b) <= tolerance) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "colour (" << c.r << ", " << c.g << ", " << c.b << "), expected (" << r
-                                         << ", " << g << ", " << b << ")";
+    return ::testing::AssertionFailure() << "colour (" << c.r << ", " << c.g << ", " << c.b
+                                         << "), expected (" << r << ", " << g << ", " << b << ")";
 }

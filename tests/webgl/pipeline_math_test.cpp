@@ -36,6 +36,7 @@ struct TurnCase {
 // Turns counter-clockwise seen from the axis' tip (the right-hand rule).
 TEST(Matrices, RotationTurnsAboutTheAxisByTheRightHandRule) {
     const TurnCase cases[] = {
+        // clang-format off
         {"90 about z: x to y", 90, 0, 0, 1, {1, 0, 0, 1}, {0, 1, 0, 1}},
         {"90 about x: y to z", 90, 1, 0, 0, {0, 1, 0, 1}, {0, 0, 1, 1}},
         {"90 about y: z to x", 90, 0, 1, 0, {0, 0, 1, 1}, {1, 0, 0, 1}},
@@ -47,10 +48,12 @@ TEST(Matrices, RotationTurnsAboutTheAxisByTheRightHandRule) {
         {"180 about z", 180, 0, 0, 5, {3, -2, 7, 1}, {-3, 2, 7, 1}},
         {"a zero axis turns nothing", 90, 0, 0, 0, {3, -2, 7, 1}, {3, -2, 7, 1}},
         {"no angle, no turn", 0, 1, 2, 3, {3, -2, 7, 1}, {3, -2, 7, 1}},
+        // clang-format on
     };
     for (const TurnCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const Vector4 p = transformPoint(rotationMatrix(c.angle, c.axisX, c.axisY, c.axisZ), c.point);
+        const Vector4 p =
+            transformPoint(rotationMatrix(c.angle, c.axisX, c.axisY, c.axisZ), c.point);
         expectPoint(p, c.expected.x, c.expected.y, c.expected.z, c.expected.w);
     }
 }
@@ -159,7 +162,9 @@ TEST(MatrixStacks, ThirtyTwoDeepThenOverflowAndUnderflowChangeNothing) {
 // specular) on GL's default material (ambient 0.2, diffuse 0.8, no specular)
 // under the scene ambient 0.2: every vertex gets 0.2 · 0.2 = 0.04, plus
 // 0.8 · max(n · L, 0).
-Light programLight(const Vector4& eyePosition) { return {{0, 0, 0, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, eyePosition}; }
+Light programLight(const Vector4& eyePosition) {
+    return {{0, 0, 0, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, eyePosition};
+}
 
 struct LightingCase {
     const char* name;
@@ -172,6 +177,7 @@ struct LightingCase {
 TEST(Lighting, GlsEquationForTheProgramsLight) {
     const LightingCase cases[] = {
         // The light at the eye, the vertex 5 ahead facing it: n · L = 1.
+        // clang-format off
         {"facing the light", {0, 0, -5, 1}, {0, 0, 1}, {0, 0, 0, 1}, 0.04f + 0.8f},
         {"facing away", {0, 0, -5, 1}, {0, 0, -1}, {0, 0, 0, 1}, 0.04f},
         // L = (-3, 0, 4) / 5, n · L = 0.8: 0.04 + 0.64.
@@ -185,11 +191,13 @@ TEST(Lighting, GlsEquationForTheProgramsLight) {
         // At infinity along +y: every vertex sees it along +y.
         {"a light at infinity", {7, -3, -50, 1}, {0, 1, 0}, {0, 1, 0, 0}, 0.84f},
         {"at infinity, side on", {7, -3, -50, 1}, {1, 0, 0}, {0, 1, 0, 0}, 0.04f},
+        // clang-format on
     };
     for (const LightingCase& c : cases) {
         SCOPED_TRACE(c.name);
         const Light light = programLight(c.light);
-        const Colour colour = litColour(c.vertex, c.normal, &light, defaultMaterial, defaultSceneAmbient);
+        const Colour colour =
+            litColour(c.vertex, c.normal, &light, defaultMaterial, defaultSceneAmbient);
         EXPECT_NEAR(colour.r, c.expected, tolerance);
         EXPECT_NEAR(colour.g, c.expected, tolerance);
         EXPECT_NEAR(colour.b, c.expected, tolerance);
@@ -198,7 +206,8 @@ TEST(Lighting, GlsEquationForTheProgramsLight) {
 }
 
 TEST(Lighting, WithTheLightOffOnlyTheSceneAmbientRemains) {
-    const Colour colour = litColour({0, 0, -5, 1}, {0, 0, 1}, nullptr, defaultMaterial, defaultSceneAmbient);
+    const Colour colour =
+        litColour({0, 0, -5, 1}, {0, 0, 1}, nullptr, defaultMaterial, defaultSceneAmbient);
     EXPECT_NEAR(colour.r, 0.04f, tolerance);
     EXPECT_NEAR(colour.g, 0.04f, tolerance);
     EXPECT_NEAR(colour.b, 0.04f, tolerance);
@@ -210,11 +219,13 @@ TEST(Lighting, LightColoursAndClamping) {
     Light light = programLight({0, 0, 0, 1});
     light.ambient = {0.5f, 0.5f, 0.5f, 1};
     light.diffuse = {2, 0.5f, 0, 1};
-    const Colour facing = litColour({0, 0, -5, 1}, {0, 0, 1}, &light, defaultMaterial, defaultSceneAmbient);
+    const Colour facing =
+        litColour({0, 0, -5, 1}, {0, 0, 1}, &light, defaultMaterial, defaultSceneAmbient);
     EXPECT_EQ(facing.r, 1.0f);
     EXPECT_NEAR(facing.g, 0.04f + 0.1f + 0.4f, tolerance);
     EXPECT_NEAR(facing.b, 0.04f + 0.1f, tolerance);
-    const Colour away = litColour({0, 0, -5, 1}, {0, 0, -1}, &light, defaultMaterial, defaultSceneAmbient);
+    const Colour away =
+        litColour({0, 0, -5, 1}, {0, 0, -1}, &light, defaultMaterial, defaultSceneAmbient);
     EXPECT_NEAR(away.r, 0.14f, tolerance);
 }
 
@@ -223,15 +234,18 @@ TEST(Lighting, SpecularHighlightWhereAMaterialHasOne) {
     // at infinity along +z, so L = (0, 0, 1) and h = unit(L + (0, 0, 1)) =
     // (0, 0, 1). A normal 30° off z: n · L = n · h = cos 30 = 0.8660254.
     // 0.04 + 0.2 · 0.8660254 + 0.8660254² · 0.5 = 0.04 + 0.17320508 + 0.375.
-    const Material shiny{{0.2f, 0.2f, 0.2f, 1}, {0.2f, 0.2f, 0.2f, 1}, {0.5f, 0.5f, 0.5f, 1}, {0, 0, 0, 1}, 2};
+    const Material shiny{
+        {0.2f, 0.2f, 0.2f, 1}, {0.2f, 0.2f, 0.2f, 1}, {0.5f, 0.5f, 0.5f, 1}, {0, 0, 0, 1}, 2};
     const Light light = programLight({0, 0, 1, 0});
-    const Colour lit = litColour({0, 0, -5, 1}, {0, 0.5f, 0.8660254f}, &light, shiny, defaultSceneAmbient);
+    const Colour lit =
+        litColour({0, 0, -5, 1}, {0, 0.5f, 0.8660254f}, &light, shiny, defaultSceneAmbient);
     EXPECT_NEAR(lit.r, 0.58820508f, 1e-5f);
     // Light along +x: h = (0.7071, 0, 0.7071). A normal (-0.6, 0, 0.8) turns
     // from the light (n · L = -0.6) yet meets h (n · h = 0.1414): GL gives
     // no highlight to a face the light does not reach, so only 0.04 is left.
     const Light side = programLight({1, 0, 0, 0});
-    const Colour dark = litColour({0, 0, -5, 1}, {-0.6f, 0, 0.8f}, &side, shiny, defaultSceneAmbient);
+    const Colour dark =
+        litColour({0, 0, -5, 1}, {-0.6f, 0, 0.8f}, &side, shiny, defaultSceneAmbient);
     EXPECT_NEAR(dark.r, 0.04f, tolerance);
 }
 
@@ -255,18 +269,26 @@ TEST(Facing, TheSignOfTheWholePolygonsArea) {
         // Twisted: edge sums 1.62 + 0.36 - 0.90 + 0.36 = 1.44 > 0, although
         // its triangle (0, 2, 3) runs clockwise.
         {"twisted, larger lobe counter-clockwise",
-         {at(-0.9f, -0.9f), at(0.9f, -0.9f), at(-0.5f, 0.9f), at(0.5f, 0.9f)}, 4, true},
+         {at(-0.9f, -0.9f), at(0.9f, -0.9f), at(-0.5f, 0.9f), at(0.5f, 0.9f)},
+         4,
+         true},
         // 0.90 - 0.36 - 1.62 - 0.36 = -1.44 < 0, although its triangle
         // (0, 1, 2) runs counter-clockwise.
         {"twisted, larger lobe clockwise",
-         {at(-0.5f, -0.9f), at(0.5f, -0.9f), at(-0.9f, 0.9f), at(0.9f, 0.9f)}, 4, false},
+         {at(-0.5f, -0.9f), at(0.5f, -0.9f), at(-0.9f, 0.9f), at(0.9f, 0.9f)},
+         4,
+         false},
         // Concave: 1.62 + 1.62 - 1.71 - 1.71 = -0.18 < 0.
-        {"concave, slightly clockwise", {at(-0.9f, -0.9f), at(0.9f, -0.9f), at(0.9f, 0.9f), at(0.95f, -0.95f)}, 4,
+        {"concave, slightly clockwise",
+         {at(-0.9f, -0.9f), at(0.9f, -0.9f), at(0.9f, 0.9f), at(0.95f, -0.95f)},
+         4,
          false},
         // Non-planar in space, the corners at different depths and w: seen
         // through the divide by w it is the square (-1, -1) .. (1, 1) turning
         // counter-clockwise.
-        {"non-planar", {at(-2, -2, 0.3f, 2), at(1, -1, -0.5f, 1), at(3, 3, 0.9f, 3), at(-0.5f, 0.5f, 0, 0.5f)}, 4,
+        {"non-planar",
+         {at(-2, -2, 0.3f, 2), at(1, -1, -0.5f, 1), at(3, 3, 0.9f, 3), at(-0.5f, 0.5f, 0, 0.5f)},
+         4,
          true},
         // All on one line: no area, which GL counts as back facing.
         {"no area", {at(0, 0), at(1, 1), at(2, 2), at(3, 3)}, 4, false},
@@ -291,8 +313,8 @@ ClipVertex seen(float x, float y, float z, Colour colour = {1, 1, 1, 1}) {
 int findCorner(const ClippedPolygon& polygon, const Vector4& p) {
     for (int i = 0; i < polygon.count; ++i) {
         const Vector4& q = polygon.vertices[i].position;
-        if (std::fabs(q.x - p.x) < 1e-5f && std::fabs(q.y - p.y) < 1e-5f && std::fabs(q.z - p.z) < 1e-5f &&
-            std::fabs(q.w - p.w) < 1e-5f) {
+        if (std::fabs(q.x - p.x) < 1e-5f && std::fabs(q.y - p.y) < 1e-5f &&
+            std::fabs(q.z - p.z) < 1e-5f && std::fabs(q.w - p.w) < 1e-5f) {
             return i;
         }
     }
@@ -310,7 +332,8 @@ TEST(Clipping, AQuadReachingBehindTheEyeIsJudgedByItsPartInFront) {
     // 1/3 + 0 - 2/9 + 0 + 4/3 = 13/9 > 0: front facing.
     const Colour red{1, 0, 0, 1};
     const Colour green{0, 1, 0, 1};
-    const ClipVertex quad[4] = {seen(-1, -1, 1, red), seen(1, -1, -2, green), seen(1, -1, -3), seen(-1, -1, -3)};
+    const ClipVertex quad[4] = {seen(-1, -1, 1, red), seen(1, -1, -2, green), seen(1, -1, -3),
+                                seen(-1, -1, -3)};
     ClippedPolygon polygon;
     clipPolygon(quad, 4, polygon);
     ASSERT_EQ(polygon.count, 5);
@@ -331,7 +354,8 @@ TEST(Clipping, AQuadReachingBehindTheEyeIsJudgedByItsPartInFront) {
 }
 
 TEST(Clipping, WhatLiesWhollyBehindTheNearPlaneIsGone) {
-    const ClipVertex behind[4] = {seen(-1, -1, 1), seen(1, -1, 1), seen(1, 1, -0.5f), seen(-1, 1, -0.5f)};
+    const ClipVertex behind[4] = {seen(-1, -1, 1), seen(1, -1, 1), seen(1, 1, -0.5f),
+                                  seen(-1, 1, -0.5f)};
     ClippedPolygon polygon;
     clipPolygon(behind, 4, polygon);
     EXPECT_EQ(polygon.count, 0);
@@ -465,26 +489,49 @@ TEST(DrawBatches, RunsKeepTheOrderExceptWhereOneColourMakesItIrrelevant) {
     const Colour white{1, 1, 1, 1};
     const Colour green{0, 1, 0, 1};
     const BatchCase cases[] = {
+        // clang-format off
         {"one kind, one run", true, {{L, 1, red, red}, {L, 2, white, white}}, {{L, {1, 2}}}},
-        {"one colour, outlined and filled by turns: two runs", true,
+        // clang-format on
+        {"one colour, outlined and filled by turns: two runs",
+         true,
+         // clang-format off
          {{L, 1, red, red}, {T, 2, red, red}, {L, 3, red, red}, {T, 4, red, red}, {L, 5, red, red}},
          {{L, {1, 3, 5}}, {T, {2, 4}}}},
-        {"not while the depth test lets another order show", false,
+        // clang-format on
+        {"not while the depth test lets another order show",
+         false,
+         // clang-format off
          {{L, 1, red, red}, {T, 2, red, red}, {L, 3, red, red}}, {{L, {1}}, {T, {2}}, {L, {3}}}},
-        {"another colour keeps its place", true,
+        // clang-format on
+        {"another colour keeps its place",
+         true,
+         // clang-format off
          {{L, 1, white, white}, {T, 2, white, white}, {L, 3, red, red}}, {{L, {1}}, {T, {2}}, {L, {3}}}},
+        // clang-format on
         // drapeC's marker: a white cube, then a red one at the same place.
         // The red fill may go before the red outline, never before the white.
-        {"red over white", true,
+        {"red over white",
+         true,
+         // clang-format off
          {{L, 1, white, white}, {T, 2, white, white}, {L, 3, red, red}, {T, 4, red, red}},
          {{L, {1}}, {T, {2, 4}}, {L, {3}}}},
-        {"not ahead of a run of several colours", true,
+        // clang-format on
+        {"not ahead of a run of several colours",
+         true,
+         // clang-format off
          {{L, 1, red, red}, {T, 2, red, red}, {T, 3, white, white}, {L, 4, red, red}},
          {{L, {1}}, {T, {2, 3}}, {L, {4}}}},
-        {"not ahead of a smoothly coloured run", true,
+        // clang-format on
+        {"not ahead of a smoothly coloured run",
+         true,
+         // clang-format off
          {{L, 1, red, red}, {T, 2, red, green}, {L, 3, red, red}}, {{L, {1}}, {T, {2}}, {L, {3}}}},
-        {"a smoothly coloured primitive never moves", true,
+        // clang-format on
+        {"a smoothly coloured primitive never moves",
+         true,
+         // clang-format off
          {{L, 1, red, red}, {T, 2, red, red}, {L, 3, red, green}}, {{L, {1}}, {T, {2}}, {L, {3}}}},
+        // clang-format on
     };
     for (const BatchCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -501,7 +548,9 @@ TEST(DrawBatches, RunsKeepTheOrderExceptWhereOneColourMakesItIrrelevant) {
             EXPECT_EQ(run.first, first) << r;
             ASSERT_EQ(run.count, perPrimitive * static_cast<int>(c.runs[r].ids.size())) << r;
             for (std::size_t i = 0; i < c.runs[r].ids.size(); ++i) {
-                EXPECT_EQ(batch.vertices()[run.first + perPrimitive * i].position.x, c.runs[r].ids[i]) << r;
+                EXPECT_EQ(batch.vertices()[run.first + perPrimitive * i].position.x,
+                          c.runs[r].ids[i])
+                    << r;
             }
             first += run.count;
         }

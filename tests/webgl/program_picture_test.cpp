@@ -37,8 +37,8 @@
 #include "cloth/random.h"
 #include "cloth/rest_state.h"
 #include "cloth/time_step.h"
-#include "program_parameters.h"
 #include "platform/webgl/gl_layer.h"
+#include "program_parameters.h"
 #include "render/camera.h"
 #include "render/render_frame.h"
 #include "render/scene_setup.h"
@@ -65,7 +65,9 @@ struct Eye {
 };
 
 constexpr Eye offset(float x, float y, float z) { return {false, x, y, z, 0, 0}; }
-constexpr Eye besideNode(int row, int column, float x, float y, float z) { return {true, x, y, z, row, column}; }
+constexpr Eye besideNode(int row, int column, float x, float y, float z) {
+    return {true, x, y, z, row, column};
+}
 
 struct PictureCase {
     const char* program;
@@ -117,19 +119,23 @@ ClothVector cameraOffsetOf(const PictureCase& c) {
     seedRandom();
     for (int frame = 1; frame < c.frames; ++frame) stepCloth();
     const ClothVector node = clothGrid[c.eye.row][c.eye.column].position;
-    const ClothVector eye{node.x + c.eye.x, static_cast<float>(node.y - heightOffset) + c.eye.y, node.z + c.eye.z};
+    const ClothVector eye{node.x + c.eye.x, static_cast<float>(node.y - heightOffset) + c.eye.y,
+                          node.z + c.eye.z};
     return {-eye.x, -eye.y, -eye.z};
 }
 
 // drape-capture's picture of the case's last frame.
 bool captureReference(const PictureCase& c, const ClothVector& offset, const std::string& path,
                       std::string& error) {
-    const std::string camera = decimal(c.pitch) + "," + decimal(c.yaw) + "," + decimal(offset.x) + "," +
-                               decimal(offset.y) + "," + decimal(offset.z);
-    const std::vector<std::string> arguments = {DRAPE_CAPTURE, c.program, "--frames", std::to_string(c.frames),
-                                                "--camera", camera, "--seed", std::to_string(seed), "--out", path};
+    const std::string camera = decimal(c.pitch) + "," + decimal(c.yaw) + "," + decimal(offset.x) +
+                               "," + decimal(offset.y) + "," + decimal(offset.z);
+    const std::vector<std::string> arguments = {
+        DRAPE_CAPTURE, c.program, "--frames", std::to_string(c.frames),
+        "--camera",    camera,    "--seed",   std::to_string(seed),
+        "--out",       path};
     std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     pid_t child = 0;
     if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
@@ -149,7 +155,8 @@ bool captureReference(const PictureCase& c, const ClothVector& offset, const std
 
 // The same frames through the layer: a new context, as drape-capture makes
 // one, the camera, the projection and initScene, then the frames.
-bool drawThroughLayer(const PictureCase& c, const ClothVector& offset, RgbPicture& picture, std::string& error) {
+bool drawThroughLayer(const PictureCase& c, const ClothVector& offset, RgbPicture& picture,
+                      std::string& error) {
     EglGles2Context gl;
     if (!openEglGles2Context(gl, width, height, error)) return false;
     fixRandomSeed(seed);
@@ -180,7 +187,8 @@ Figures compare(const RgbPicture& reference, const RgbPicture& layer, RgbPicture
         int worst = 0;
         bool lit = false;
         for (std::size_t channel = 0; channel < 3; ++channel) {
-            worst = std::max(worst, std::abs(reference.rgb[at + channel] - layer.rgb[at + channel]));
+            worst =
+                std::max(worst, std::abs(reference.rgb[at + channel] - layer.rgb[at + channel]));
             lit = lit || reference.rgb[at + channel] != 0;
         }
         figures.largest = std::max(figures.largest, worst);
@@ -216,18 +224,22 @@ TEST_P(ProgramPicture, TheLayerDrawsWhatGlDraws) {
     ASSERT_TRUE(writePngFile(picturePath(c, "layer"), layer, error)) << error;
     ASSERT_TRUE(writePngFile(picturePath(c, "diff"), diff, error)) << error;
 
-    std::printf("%s %s: %ld of %d pixels differ by more than %d (%.3f %%, at most %ld allowed); largest channel "
-                "difference %d; %ld pixels of the reference drawn\n",
-                c.program, c.name, figures.differing, width * height, channelTolerance,
-                100.0 * figures.differing / (width * height), c.allowed, figures.largest, figures.litReference);
+    std::printf(
+        "%s %s: %ld of %d pixels differ by more than %d (%.3f %%, at most %ld allowed); largest channel "
+        "difference %d; %ld pixels of the reference drawn\n",
+        c.program, c.name, figures.differing, width * height, channelTolerance,
+        100.0 * figures.differing / (width * height), c.allowed, figures.largest,
+        figures.litReference);
     // A scene that drew nothing would match anything.
     EXPECT_GT(figures.litReference, width * height / 50);
-    EXPECT_LE(figures.differing, c.allowed) << "reference: " << referencePath
-                                            << "\nlayer:     " << picturePath(c, "layer")
-                                            << "\ndiff:      " << picturePath(c, "diff");
+    EXPECT_LE(figures.differing, c.allowed)
+        << "reference: " << referencePath << "\nlayer:     " << picturePath(c, "layer")
+        << "\ndiff:      " << picturePath(c, "diff");
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, ProgramPicture, ::testing::ValuesIn(cases),
-                         [](const ::testing::TestParamInfo<PictureCase>& test) { return test.param.name; });
+                         [](const ::testing::TestParamInfo<PictureCase>& test) {
+                             return test.param.name;
+                         });
 
 }  // namespace

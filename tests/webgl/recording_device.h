@@ -23,14 +23,20 @@ public:
         calls.push_back("draw");
     }
     void setViewport(int x, int y, int width, int height) override {
-        calls.push_back("viewport " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(width) +
-                        " " + std::to_string(height));
+        calls.push_back("viewport " + std::to_string(x) + " " + std::to_string(y) + " " +
+                        std::to_string(width) + " " + std::to_string(height));
     }
     void setClearColour(float, float, float, float) override { calls.push_back("clear colour"); }
-    void setClearDepth(float depth) override { calls.push_back("clear depth " + std::to_string(depth)); }
+    void setClearDepth(float depth) override {
+        calls.push_back("clear depth " + std::to_string(depth));
+    }
     void clear(unsigned mask) override { calls.push_back("clear " + std::to_string(mask)); }
-    void setDepthTest(bool on) override { calls.push_back(on ? "depth test on" : "depth test off"); }
-    void setDepthFunction(unsigned function) override { calls.push_back("depth function " + std::to_string(function)); }
+    void setDepthTest(bool on) override {
+        calls.push_back(on ? "depth test on" : "depth test off");
+    }
+    void setDepthFunction(unsigned function) override {
+        calls.push_back("depth function " + std::to_string(function));
+    }
     void flush() override { calls.push_back("flush"); }
     void finish() override { calls.push_back("finish"); }
     unsigned takeError() override { return 0; }

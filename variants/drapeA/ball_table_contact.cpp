@@ -35,5 +35,6 @@ void stepNode(ClothNode& node, const StepContext& context) {
 
 void integrateNodesScalar() {
     const StepContext context;
-    stepEveryNodeInto(nextGrid, clothGrid, [&context](ClothNode& node) { stepNode(node, context); });
+    stepEveryNodeInto(nextGrid, clothGrid,
+                      [&context](ClothNode& node) { stepNode(node, context); });
 }

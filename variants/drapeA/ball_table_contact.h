@@ -18,15 +18,14 @@ inline float nodeMass() { return 45 * spacing / 3; }
 // -11.35 < z < -6.65, every bound strict. The bounds that follow spacing are
 // worked out once per step, each in the precision its comparison uses.
 struct TableVolume {
-    float lowX = -45 * spacing / 4;          // against x + 0.1
+    float lowX = -45 * spacing / 4;  // against x + 0.1
     double highX = 45 * spacing / 4 + 0.1;
-    float lowZ = -225 * spacing / 4;         // against z + 0.1
+    float lowZ = -225 * spacing / 4;  // against z + 0.1
     double highZ = 0.1 - 135 * spacing / 4;
 
     bool contains(const ClothVector& p) const {
-        return p.x + 0.1 > lowX && p.x < highX
-            && p.y > -4.05 && p.y < 0.05
-            && p.z + 0.1 > lowZ && p.z < highZ;
+        return p.x + 0.1 > lowX && p.x < highX && p.y > -4.05 && p.y < 0.05 && p.z + 0.1 > lowZ &&
+               p.z < highZ;
     }
 };
 

@@ -28,17 +28,21 @@ void stepGroupInto(ClothNode* next, NodeGroup& group, const StepContext& context
     int contact = 0;
     for (int half = 0; half < 2; ++half) {
         const __m256d x = widen(dx, half), y = widen(dy, half), z = widen(dz, half);
-        const __m256d sumOfSquares = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(x, x), _mm256_mul_pd(y, y)),
-                                                   _mm256_mul_pd(z, z));
-        const __m256d d2 = _mm256_cvtps_pd(_mm256_cvtpd_ps(sumOfSquares));  // the float, compared in double
+        const __m256d sumOfSquares = _mm256_add_pd(
+            _mm256_add_pd(_mm256_mul_pd(x, x), _mm256_mul_pd(y, y)), _mm256_mul_pd(z, z));
+        const __m256d d2 =
+            _mm256_cvtps_pd(_mm256_cvtpd_ps(sumOfSquares));  // the float, compared in double
         __m256d touching = _mm256_cmp_pd(d2, _mm256_set1_pd(contactDistanceSquared), _CMP_LE_OQ);
-        const __m256d px = widen(position[0], half), py = widen(position[1], half), pz = widen(position[2], half);
+        const __m256d px = widen(position[0], half), py = widen(position[1], half),
+                      pz = widen(position[2], half);
         const __m256d tenth = _mm256_set1_pd(0.1);
-        __m256d inside = _mm256_cmp_pd(_mm256_add_pd(px, tenth), _mm256_set1_pd(table.lowX), _CMP_GT_OQ);
+        __m256d inside =
+            _mm256_cmp_pd(_mm256_add_pd(px, tenth), _mm256_set1_pd(table.lowX), _CMP_GT_OQ);
         inside = _mm256_and_pd(inside, _mm256_cmp_pd(px, _mm256_set1_pd(table.highX), _CMP_LT_OQ));
         inside = _mm256_and_pd(inside, _mm256_cmp_pd(py, _mm256_set1_pd(-4.05), _CMP_GT_OQ));
         inside = _mm256_and_pd(inside, _mm256_cmp_pd(py, _mm256_set1_pd(0.05), _CMP_LT_OQ));
-        inside = _mm256_and_pd(inside, _mm256_cmp_pd(_mm256_add_pd(pz, tenth), _mm256_set1_pd(table.lowZ), _CMP_GT_OQ));
+        inside = _mm256_and_pd(inside, _mm256_cmp_pd(_mm256_add_pd(pz, tenth),
+                                                     _mm256_set1_pd(table.lowZ), _CMP_GT_OQ));
         inside = _mm256_and_pd(inside, _mm256_cmp_pd(pz, _mm256_set1_pd(table.highZ), _CMP_LT_OQ));
         touching = _mm256_or_pd(touching, inside);
         contact |= _mm256_movemask_pd(touching) << (4 * half);
@@ -74,7 +78,8 @@ void stepGroupInto(ClothNode* next, NodeGroup& group, const StepContext& context
 void integrateNodesAvx2() {
     const StepContext context;
     // Each group is copied on into nextGrid while it is still in the cache.
-    forEachNodeGroup([&context](ClothNode* next, NodeGroup& group) { stepGroupInto(next, group, context); });
+    forEachNodeGroup(
+        [&context](ClothNode* next, NodeGroup& group) { stepGroupInto(next, group, context); });
 }
 
 #pragma GCC pop_options

@@ -17,8 +17,7 @@ inline constexpr GridIndex pinnedNodes[2] = {{40, 45}, {5, 45}};
 
 // Flat and level, high in the room.
 inline ClothVector restPosition(int nodeRow, int nodeColumn) {
-    return {nodeRow * spacing - 22 * spacing,
-            45 * spacing / 2,
+    return {nodeRow * spacing - 22 * spacing, 45 * spacing / 2,
             nodeColumn * spacing - 45 * spacing / 2 - 45 * spacing};
 }
 

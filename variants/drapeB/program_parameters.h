@@ -21,8 +21,7 @@ inline constexpr double heightOffset = 12.0;
 
 // Flat and level, 12 above its drawn height of 2.5, well clear of the sphere.
 inline ClothVector restPosition(int nodeRow, int nodeColumn) {
-    return {nodeRow * spacing - 12 * spacing,
-            static_cast<float>(25 * spacing / 2 + 12.0),
+    return {nodeRow * spacing - 12 * spacing, static_cast<float>(25 * spacing / 2 + 12.0),
             nodeColumn * spacing - 25 * spacing / 2 - 25 * spacing};
 }
 

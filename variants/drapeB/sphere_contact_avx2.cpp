@@ -23,7 +23,8 @@ int lanesOutsideSphere(ClothNode* const next[lanes]) {
     __m256d squares[2];
     for (int half = 0; half < 2; ++half) {
         const __m256d x = widen(position[0], half), y = widen(dy, half), z = widen(dz, half);
-        squares[half] = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(x, x), _mm256_mul_pd(y, y)), _mm256_mul_pd(z, z));
+        squares[half] = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(x, x), _mm256_mul_pd(y, y)),
+                                      _mm256_mul_pd(z, z));
     }
     const __m256 distance = narrow(squares[0], squares[1]);
     return _mm256_movemask_ps(_mm256_cmp_ps(_mm256_set1_ps(1.0f), distance, _CMP_LT_OQ));

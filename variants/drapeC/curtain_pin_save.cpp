@@ -14,7 +14,10 @@ float heldDepth() { return static_cast<float>((spacing + 0.015) * (-15.0)); }
 
 void savePinnedNodes() {
     if (!pinEnabled) return;
-    for (const GridIndex& pin : pinnedNodes) clothGrid[pin.row][pin.column].springForceSum = {0, 0, 0};
-    for (const GridIndex& pin : pinnedNodes) clothGrid[pin.row][pin.column].position.z = heldDepth();
-    for (int i = 0; i < 2; ++i) pinnedNodeSave[i] = clothGrid[pinnedNodes[i].row][pinnedNodes[i].column];
+    for (const GridIndex& pin : pinnedNodes)
+        clothGrid[pin.row][pin.column].springForceSum = {0, 0, 0};
+    for (const GridIndex& pin : pinnedNodes)
+        clothGrid[pin.row][pin.column].position.z = heldDepth();
+    for (int i = 0; i < 2; ++i)
+        pinnedNodeSave[i] = clothGrid[pinnedNodes[i].row][pinnedNodes[i].column];
 }

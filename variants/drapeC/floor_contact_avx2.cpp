@@ -20,7 +20,8 @@ int lanesAboveFloor(ClothNode* const next[lanes], double floor) {
     int above = 0;
     for (int half = 0; half < 2; ++half) {
         const __m256d y = widen(position[1], half);
-        above |= _mm256_movemask_pd(_mm256_cmp_pd(_mm256_set1_pd(floor), y, _CMP_LT_OQ)) << (4 * half);
+        above |= _mm256_movemask_pd(_mm256_cmp_pd(_mm256_set1_pd(floor), y, _CMP_LT_OQ))
+                 << (4 * half);
     }
     return above;
 }
@@ -43,7 +44,8 @@ void stepGroupInto(ClothNode* next, NodeGroup& group, double floor) {
 
 void integrateNodesAvx2() {
     const double floor = floorHeight();
-    forEachNodeGroup([floor](ClothNode* next, NodeGroup& group) { stepGroupInto(next, group, floor); });
+    forEachNodeGroup(
+        [floor](ClothNode* next, NodeGroup& group) { stepGroupInto(next, group, floor); });
 }
 
 #pragma GCC pop_options

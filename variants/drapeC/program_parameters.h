@@ -25,8 +25,7 @@ inline constexpr double heightOffset = 7.0;
 // bottom edge starts below the floor at 5.6.
 inline ClothVector restPosition(int nodeRow, int nodeColumn) {
     return {nodeRow * spacing - 7 * spacing,
-            static_cast<float>(nodeColumn * spacing + 7.0 - 15 * spacing / 2),
-            -15 * spacing};
+            static_cast<float>(nodeColumn * spacing + 7.0 - 15 * spacing / 2), -15 * spacing};
 }
 
 // Scene. Light 0 is set up but lighting is never switched on; every new

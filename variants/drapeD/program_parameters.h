@@ -19,8 +19,7 @@ inline constexpr GridIndex pinnedNodes[2] = {{20, 25}, {5, 25}};
 
 // Flat and level, high in the room.
 inline ClothVector restPosition(int nodeRow, int nodeColumn) {
-    return {nodeRow * spacing - 12 * spacing,
-            25 * spacing / 2,
+    return {nodeRow * spacing - 12 * spacing, 25 * spacing / 2,
             nodeColumn * spacing - 25 * spacing / 2 - 25 * spacing};
 }
 

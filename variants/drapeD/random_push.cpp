@@ -9,9 +9,7 @@
 #include "cloth/random.h"
 #include "cloth/time_step.h"
 
-float drawFrameJitter() {
-    return static_cast<float>(randomBelow(10) - 5) / 250;
-}
+float drawFrameJitter() { return static_cast<float>(randomBelow(10) - 5) / 250; }
 
 void integrateNodesScalar() {
     // One push for the whole sheet: it sways, it does not crumple.

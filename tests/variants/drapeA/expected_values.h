@@ -14,10 +14,11 @@ inline constexpr int gridSize = 46;
 // As the step uses them.
 inline constexpr float spacing = 0.2f;
 inline constexpr float stiffness = 0.6f;
-inline constexpr float damping = 0.991f;                    // 0.99099999666
-inline constexpr ClothVector gravity = {0, -0x1.5d867cp-10f, 0};  // 0.2f * -0.3 / 45 = -0.0013333333
-inline constexpr float nodeMass = 3.0f;                     // 45 * 0.2f / 3, a float
-inline constexpr double heightOffset = 0.0;                 // drawn where it is simulated
+inline constexpr float damping = 0.991f;  // 0.99099999666
+inline constexpr ClothVector gravity = {0, -0x1.5d867cp-10f,
+                                        0};  // 0.2f * -0.3 / 45 = -0.0013333333
+inline constexpr float nodeMass = 3.0f;      // 45 * 0.2f / 3, a float
+inline constexpr double heightOffset = 0.0;  // drawn where it is simulated
 
 // Held while pinning is on, where they lie at rest; pinnedNodeSave[i]
 // holds pinnedNodes[i].
@@ -29,13 +30,10 @@ inline constexpr NodeAt pinnedNodes[2] = {
 // Rest layout: x = row * 0.2f - 22 * 0.2f (the sheet 0.1 towards +x),
 // y = 45 * 0.2f / 2, z = column * 0.2f - 45 * 0.2f / 2 - 45 * 0.2f, in float.
 inline constexpr NodeAt restNodes[] = {
-    {0, 0, {-4.4f, 4.5f, -13.5f}},
-    {45, 0, {4.6f, 4.5f, -13.5f}},
-    {0, 45, {-4.4f, 4.5f, -4.5f}},
-    {45, 45, {4.6f, 4.5f, -4.5f}},
+    {0, 0, {-4.4f, 4.5f, -13.5f}},          {45, 0, {4.6f, 4.5f, -13.5f}},
+    {0, 45, {-4.4f, 4.5f, -4.5f}},          {45, 45, {4.6f, 4.5f, -4.5f}},
     {23, 19, {0x1.99998p-3f, 4.5f, -9.7f}},  // x 4.6f - 4.4f rounds to 0.19999981
-    {40, 45, {3.6f, 4.5f, -4.5f}},
-    {5, 45, {-3.4f, 4.5f, -4.5f}},
+    {40, 45, {3.6f, 4.5f, -4.5f}},          {5, 45, {-3.4f, 4.5f, -4.5f}},
 };
 
 // The first step from rest: every spring at its rest length, so every free

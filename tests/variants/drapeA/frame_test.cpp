@@ -66,15 +66,18 @@ TEST_F(FrameTest, CentreCubeIsFilledOnlyInTheFirstFrameOfEachContext) {
             const bool filled = frame == 0;
             // The cube's centre (0, 0, -9) is covered only when it is filled;
             // its outline at x = 0.225 on the face towards the eye is always there.
-            EXPECT_EQ(isBlack(pixelOf(0, 0.1, -9)), !filled) << "context " << context << " frame " << frame;
-            EXPECT_TRUE(anyLitNear(0.225, 0.1, -8.775, 2)) << "context " << context << " frame " << frame;
+            EXPECT_EQ(isBlack(pixelOf(0, 0.1, -9)), !filled)
+                << "context " << context << " frame " << frame;
+            EXPECT_TRUE(anyLitNear(0.225, 0.1, -8.775, 2))
+                << "context " << context << " frame " << frame;
         }
     }
 }
 
 TEST_F(FrameTest, FrameLeavesOutlinesRedAndTheMarkerCubeTranslation) {
-    expectStateLeftByEveryFrame({{0, 0, {0, 0, 0}}, {30, -45, {1, 2, 3}}, {-90, 400.5f, {-5, 0.5f, 7}}},
-                                {GL_LINE, GL_LINE, -22 * spacing, true});
+    expectStateLeftByEveryFrame(
+        {{0, 0, {0, 0, 0}}, {30, -45, {1, 2, 3}}, {-90, 400.5f, {-5, 0.5f, 7}}},
+        {GL_LINE, GL_LINE, -22 * spacing, true});
 }
 
 TEST_F(FrameTest, TableTopCornersCarryTheirFourColours) {
@@ -101,7 +104,8 @@ TEST_F(FrameTest, BallIsDrawnWhereverBallPositionIs) {
     for (const ClothVector& place : places) {
         ballPosition = place;
         renderFrame();
-        SCOPED_TRACE(::testing::Message() << "ball at " << place.x << ", " << place.y << ", " << place.z);
+        SCOPED_TRACE(::testing::Message()
+                     << "ball at " << place.x << ", " << place.y << ", " << place.z);
         EXPECT_EQ(ballPosition.x, place.x);
         EXPECT_EQ(ballPosition.y, place.y);
         EXPECT_EQ(ballPosition.z, place.z);
@@ -156,9 +160,11 @@ TEST_F(FrameTest, LightStaysPutInTheSceneWhenTheCameraTurns) {
         ClothVector eye;  // -offset
     };
     const View views[] = {
+        // clang-format off
         {"from the start camera", {0, 0, {0, 0, 0}}, {0, 0, 0}},
         {"turned round, from behind the ball", {0, 180, {-3, 0, 30}}, {3, 0, -30}},
         {"looking straight down on it", {90, 0, {-3, -10, 18}}, {3, 10, -18}},
+        // clang-format on
     };
     auto unit = [](double x, double y, double z, double out[3]) {
         const double length = std::sqrt(x * x + y * y + z * z);
@@ -180,8 +186,10 @@ TEST_F(FrameTest, LightStaysPutInTheSceneWhenTheCameraTurns) {
         double darkSide[3];
         unit(toEye[0] + toLight[0], toEye[1] + toLight[1], toEye[2] + toLight[2], litSide);
         unit(toEye[0] - toLight[0], toEye[1] - toLight[1], toEye[2] - toLight[2], darkSide);
-        const Rgb lit = pixelOf(ball.x + 0.9 * litSide[0], ball.y + 0.9 * litSide[1], ball.z + 0.9 * litSide[2]);
-        const Rgb dark = pixelOf(ball.x + 0.9 * darkSide[0], ball.y + 0.9 * darkSide[1], ball.z + 0.9 * darkSide[2]);
+        const Rgb lit = pixelOf(ball.x + 0.9 * litSide[0], ball.y + 0.9 * litSide[1],
+                                ball.z + 0.9 * litSide[2]);
+        const Rgb dark = pixelOf(ball.x + 0.9 * darkSide[0], ball.y + 0.9 * darkSide[1],
+                                 ball.z + 0.9 * darkSide[2]);
         EXPECT_GT(lit.r, 80) << view.what;
         EXPECT_LT(dark.r, 30) << view.what;
         EXPECT_FALSE(isBlack(dark)) << view.what << ": the ball must still be there";

@@ -30,11 +30,13 @@ TEST_F(BallTableContactBuilds, OnTheBounds) {
     const float ballEdge = std::sqrt(1.05f);
     constexpr float infinity = std::numeric_limits<float>::infinity();
     const ClothVector bounds[] = {
+        // clang-format off
         {0, -1, -9}, {0, 0.05f, -9}, {0, std::nextafter(0.05f, 0.0f), -9}, {0, -4.05f, -9},
         {2.35f, -1, -9}, {std::nextafter(2.35f, 3.0f), -1, -9}, {-2.35f, -1, -9}, {0, -1, -6.65f},
         {0, -1, std::nextafter(-6.65f, 0.0f)}, {0, -1, -11.35f}, {ballEdge, 2, -20},
         {std::nextafter(ballEdge, 2.0f), 2, -20}, {0, 2, -20}, {0, -0.0f, -9},
         {std::nanf(""), -1, -9}, {0, -1, -infinity}, {infinity, 2, -20},
+        // clang-format on
     };
     constexpr int boundCount = sizeof bounds / sizeof bounds[0];
     for (int r = 10; r < 14; ++r) {

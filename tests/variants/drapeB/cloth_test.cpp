@@ -81,7 +81,8 @@ TEST_F(DrapeBCloth, LongFallOntoTheSphere) {
             for (int c = 0; c < gridSize; ++c) {
                 const int i = r * gridSize + c;
                 if (frozen[i]) {
-                    ASSERT_TRUE(insideSphere(r, c)) << "node (" << r << ", " << c << ") thawed at frame " << frame;
+                    ASSERT_TRUE(insideSphere(r, c))
+                        << "node (" << r << ", " << c << ") thawed at frame " << frame;
                     ASSERT_TRUE(sameBits(nextGrid[r][c], frozenRecord[i])) << r << ", " << c;
                 } else if (insideSphere(r, c) && !isPinned(r, c)) {
                     frozen[i] = true;

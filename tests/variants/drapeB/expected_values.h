@@ -14,29 +14,26 @@ inline constexpr int gridSize = 26;
 // As the step uses them.
 inline constexpr float spacing = 0.2f;
 inline constexpr float stiffness = 1.0f;
-inline constexpr float damping = 0.994f;                    // 0.99400001764
+inline constexpr float damping = 0.994f;                         // 0.99400001764
 inline constexpr ClothVector gravity = {0, -0x1.3a92a4p-9f, 0};  // 0.2f * -0.3 / 25 = -0.0024
-inline constexpr double nodeMass = 25.0;                    // a constant, whatever the spacing
+inline constexpr double nodeMass = 25.0;                         // a constant, whatever the spacing
 inline constexpr double heightOffset = 12.0;
 
 // Held while pinning is on, where they lie at rest; pinnedNodeSave[i]
 // holds pinnedNodes[i].
 inline constexpr NodeAt pinnedNodes[2] = {
-    {21, 25, {0x1.ccccdp+0f, 14.5f, -2.5f}},     // x 4.2f - 2.4f = 1.8000002
-    {4, 25, {-0x1.99999cp+0f, 14.5f, -2.5f}},    // x 0.8f - 2.4f = -1.6000001
+    {21, 25, {0x1.ccccdp+0f, 14.5f, -2.5f}},   // x 4.2f - 2.4f = 1.8000002
+    {4, 25, {-0x1.99999cp+0f, 14.5f, -2.5f}},  // x 0.8f - 2.4f = -1.6000001
 };
 
 // Rest layout: x = row * 0.2f - 12 * 0.2f (the sheet 0.1 towards +x),
 // y = 25 * 0.2f / 2 + 12.0 (heightOffset, not scaled), z = column * 0.2f
 // - 25 * 0.2f / 2 - 25 * 0.2f, in float.
 inline constexpr NodeAt restNodes[] = {
-    {0, 0, {-2.4f, 14.5f, -7.5f}},
-    {25, 0, {2.6f, 14.5f, -7.5f}},
-    {0, 25, {-2.4f, 14.5f, -2.5f}},
-    {25, 25, {2.6f, 14.5f, -2.5f}},
+    {0, 0, {-2.4f, 14.5f, -7.5f}},           {25, 0, {2.6f, 14.5f, -7.5f}},
+    {0, 25, {-2.4f, 14.5f, -2.5f}},          {25, 25, {2.6f, 14.5f, -2.5f}},
     {13, 9, {0x1.9999ap-3f, 14.5f, -5.7f}},  // x 2.6f - 2.4f rounds to 0.20000005
-    {21, 25, {0x1.ccccdp+0f, 14.5f, -2.5f}},
-    {4, 25, {-0x1.99999cp+0f, 14.5f, -2.5f}},
+    {21, 25, {0x1.ccccdp+0f, 14.5f, -2.5f}}, {4, 25, {-0x1.99999cp+0f, 14.5f, -2.5f}},
 };
 
 // The first step from rest: every free node gains -0.0024 / 25 * 0.994 =

@@ -8,7 +8,8 @@ namespace {
 using DrapeBFrame = ProgramFrameTest;
 
 TEST_F(DrapeBFrame, FrameLeavesOutlinesRedAndTheMarkerCubeTranslation) {
-    expectStateLeftByEveryFrame({{0, 0, {0, 0, 0}}, {30, -45, {1, 2, 3}}}, {GL_LINE, GL_LINE, -12 * spacing, false});
+    expectStateLeftByEveryFrame({{0, 0, {0, 0, 0}}, {30, -45, {1, 2, 3}}},
+                                {GL_LINE, GL_LINE, -12 * spacing, false});
 }
 
 // Seen from the start camera the sphere fills the middle of the picture in

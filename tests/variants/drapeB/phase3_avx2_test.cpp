@@ -25,9 +25,11 @@ TEST_F(SphereContactBuilds, OnAndBesideTheSphere) {
     fallFramesThenSprings(30);
     constexpr float infinity = std::numeric_limits<float>::infinity();
     const ClothVector tested[] = {
+        // clang-format off
         {0, 13, -5}, {0.0003f, 13, -5}, {0, 12, -5}, {1, 12, -5}, {0, 11, std::nextafter(-5.0f, 0.0f)},
         {0, 14.5f, -5}, {std::nanf(""), 12, -5}, {0, infinity, -5}, {-0.0f, 13, -5}, {0, 12, -4},
         {0, 12, -6.0000005f},
+        // clang-format on
     };
     constexpr int testedCount = sizeof tested / sizeof tested[0];
     for (int r = 5; r < 9; ++r) {

@@ -2,8 +2,8 @@
 // is frozen; the sum of the squares in double precision, kept as a float,
 // exactly as the integration compares it. Pins hold still.
 
-#include "cloth/cloth_state.h"
 #include "tests/soak/soak_rules.h"
+#include "cloth/cloth_state.h"
 
 bool soakNodeFrozen(int r, int c) {
     const ClothVector& p = nextGrid[r][c].position;

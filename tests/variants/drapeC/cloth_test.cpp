@@ -17,7 +17,8 @@ TEST_F(DrapeCCloth, BottomEdgeNeverMoves) {
         for (int r = 0; r < gridSize; ++r) {
             ASSERT_TRUE(sameBits(clothGrid[r][0].position, rest[r * gridSize].position))
                 << "node (" << r << ", 0) at frame " << frame;
-            ASSERT_TRUE(sameBits(clothGrid[r][0].velocity, {0, 0, 0})) << "node (" << r << ", 0) at frame " << frame;
+            ASSERT_TRUE(sameBits(clothGrid[r][0].velocity, {0, 0, 0}))
+                << "node (" << r << ", 0) at frame " << frame;
         }
     }
 }
@@ -41,7 +42,8 @@ TEST_F(DrapeCCloth, SettlesOnTheFloor) {
     const double floorHeight = 5.6;
     for (int r = 0; r < gridSize; ++r) {
         for (int c = 0; c < gridSize; ++c) {
-            ASSERT_GT(clothGrid[r][c].position.y, floorHeight - 0.5) << "node (" << r << ", " << c << ")";
+            ASSERT_GT(clothGrid[r][c].position.y, floorHeight - 0.5)
+                << "node (" << r << ", " << c << ")";
         }
     }
 }

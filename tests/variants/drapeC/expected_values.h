@@ -15,16 +15,16 @@ inline constexpr int gridSize = 16;
 // As the step uses them.
 inline constexpr float spacing = 0.2f;
 inline constexpr float stiffness = 1.0f;
-inline constexpr float damping = 0.994f;                    // 0.99400001764
+inline constexpr float damping = 0.994f;                         // 0.99400001764
 inline constexpr ClothVector gravity = {0, -0x1.0624dep-8f, 0};  // 0.2f * -0.3 / 15 = -0.004
-inline constexpr double nodeMass = 15.0;                    // a constant, whatever the spacing
+inline constexpr double nodeMass = 15.0;                         // a constant, whatever the spacing
 inline constexpr double heightOffset = 7.0;
 
 // Held while pinning is on, 0.225 behind the sheet at z = (0.2f + 0.015) *
 // -15.0 = -3.2250001 (0x1.9ccccep+1), with the x and y of the rest layout;
 // pinnedNodeSave[i] holds pinnedNodes[i].
 inline constexpr NodeAt pinnedNodes[2] = {
-    {11, 15, {0x1.99999cp-1f, 8.5f, -0x1.9ccccep+1f}},    // x 2.2f - 1.4f = 0.80000007
+    {11, 15, {0x1.99999cp-1f, 8.5f, -0x1.9ccccep+1f}},  // x 2.2f - 1.4f = 0.80000007
     {4, 15, {-0x1.333332p-1f, 8.5f, -0x1.9ccccep+1f}},  // x 0.8f - 1.4f = -0.59999996
 };
 

@@ -15,7 +15,8 @@ TEST_F(DrapeCFrame, InitSceneOutlinesFrontFaces) {
 }
 
 TEST_F(DrapeCFrame, FrameLeavesFrontOutlinesBackFillRed) {
-    expectStateLeftByEveryFrame({{0, 0, {0, 0, 0}}, {-20, 70, {1, -1, 2}}}, {GL_LINE, GL_FILL, -7 * spacing, false});
+    expectStateLeftByEveryFrame({{0, 0, {0, 0, 0}}, {-20, 70, {1, -1, 2}}},
+                                {GL_LINE, GL_FILL, -7 * spacing, false});
 }
 
 // The sheet's quads wind counter-clockwise seen from +z: from the start

@@ -24,7 +24,11 @@ TEST_F(FloorContactBuilds, OnAndBesideTheFloor) {
     fallFramesThenSprings(30);
     constexpr float infinity = std::numeric_limits<float>::infinity();
     const float tested[] = {
-        5.6f, std::nextafter(5.6f, 6.0f), 5.0f, 8.0f, std::nanf(""), infinity, -infinity, -0.0f, 5.6000004f,
+        5.6f,          std::nextafter(5.6f, 6.0f),
+        5.0f,          8.0f,
+        std::nanf(""), infinity,
+        -infinity,     -0.0f,
+        5.6000004f,
     };
     constexpr int testedCount = sizeof tested / sizeof tested[0];
     for (int r = 3; r < 8; ++r) {

@@ -2,8 +2,8 @@
 // precision, is frozen. Pinned nodes keep their x and y and are held at the
 // depth (spacing + 0.015) * -15 behind the sheet.
 
-#include "cloth/cloth_state.h"
 #include "tests/soak/soak_rules.h"
+#include "cloth/cloth_state.h"
 
 bool soakNodeFrozen(int r, int c) {
     return !((spacing - 1.0) * (-7.0) < nextGrid[r][c].position.y);

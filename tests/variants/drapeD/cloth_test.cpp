@@ -15,7 +15,8 @@ namespace {
 using DrapeDCloth = ClothTest;
 
 TEST_F(DrapeDCloth, JitterTakesExactlyTheTenValues) {
-    const std::set<float> allowed = {-0.02f, -0.016f, -0.012f, -0.008f, -0.004f, 0.0f, 0.004f, 0.008f, 0.012f, 0.016f};
+    const std::set<float> allowed = {-0.02f, -0.016f, -0.012f, -0.008f, -0.004f,
+                                     0.0f,   0.004f,  0.008f,  0.012f,  0.016f};
     std::srand(7);
     std::set<float> seen;
     for (int i = 0; i < 2000; ++i) {
@@ -47,7 +48,8 @@ TEST_F(DrapeDCloth, FirstStepForOtherDraws) {
         for (int r = 0; r < gridSize; ++r) {
             for (int c = 0; c < gridSize; ++c) {
                 if (isPinned(r, c)) continue;
-                ASSERT_TRUE(sameBits(clothGrid[r][c].velocity, {0, expected::firstStepVelocity.y, test.z}))
+                ASSERT_TRUE(
+                    sameBits(clothGrid[r][c].velocity, {0, expected::firstStepVelocity.y, test.z}))
                     << "node (" << r << ", " << c << ")";
             }
         }
@@ -66,7 +68,8 @@ TEST_F(DrapeDCloth, OnePushPerFrameForEveryNode) {
     for (int draw : draws) {
         stepCloth();
         const float z = clothGrid[0][0].velocity.z;
-        const float pushed = (previousZ + static_cast<float>(draw - 5) / 250 / expected::nodeMass) * expected::damping;
+        const float pushed = (previousZ + static_cast<float>(draw - 5) / 250 / expected::nodeMass) *
+                             expected::damping;
         EXPECT_NEAR(z, pushed, 1e-6f);
         for (int r = 0; r < gridSize; ++r) {
             for (int c = 0; c < gridSize; ++c) {

@@ -14,16 +14,16 @@ inline constexpr int gridSize = 26;
 // As the step uses them.
 inline constexpr float spacing = 0.2f;
 inline constexpr float stiffness = 1.0f;
-inline constexpr float damping = 0.991f;                    // 0.99099999666
+inline constexpr float damping = 0.991f;                         // 0.99099999666
 inline constexpr ClothVector gravity = {0, -0x1.3a92a4p-9f, 0};  // 0.2f * -0.3 / 25 = -0.0024
-inline constexpr float nodeMass = 5.0f;                     // 25 * 0.2f, a float
-inline constexpr double heightOffset = 0.0;                 // drawn where it is simulated
+inline constexpr float nodeMass = 5.0f;                          // 25 * 0.2f, a float
+inline constexpr double heightOffset = 0.0;                      // drawn where it is simulated
 
 // Held while pinning is on, where they lie at rest; pinnedNodeSave[i]
 // holds pinnedNodes[i].
 inline constexpr NodeAt pinnedNodes[2] = {
-    {20, 25, {0x1.999998p+0f, 2.5f, -2.5f}},     // x 4.0f - 2.4f = 1.5999999
-    {5, 25, {-0x1.666668p+0f, 2.5f, -2.5f}},     // x 1.0f - 2.4f = -1.4000001
+    {20, 25, {0x1.999998p+0f, 2.5f, -2.5f}},  // x 4.0f - 2.4f = 1.5999999
+    {5, 25, {-0x1.666668p+0f, 2.5f, -2.5f}},  // x 1.0f - 2.4f = -1.4000001
 };
 
 // Rest layout: x = row * 0.2f - 12 * 0.2f (the sheet 0.1 towards +x),

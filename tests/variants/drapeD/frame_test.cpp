@@ -29,7 +29,8 @@ protected:
 };
 
 TEST_F(DrapeDFrame, FrameLeavesOutlinesRedAndTheMarkerCubeTranslation) {
-    expectStateLeftByEveryFrame({{0, 0, {0, 0, 0}}, {30, -45, {1, 2, 3}}}, {GL_LINE, GL_LINE, -12 * spacing, false});
+    expectStateLeftByEveryFrame({{0, 0, {0, 0, 0}}, {30, -45, {1, 2, 3}}},
+                                {GL_LINE, GL_LINE, -12 * spacing, false});
 }
 
 // Unlit, the ball shows in its plain red wherever the keys put it.

@@ -20,7 +20,8 @@ TEST_F(RandomPushBuilds, AtRestAndSwaying) {
     expectPhase3BuildsAgree("at rest", seedAlike);
     seedAlike();
     fallFramesThenSprings(300);
-    for (int frame = 0; frame < 10; ++frame) expectPhase3BuildsAgree("swaying, ten pushes in a row", seedAlike);
+    for (int frame = 0; frame < 10; ++frame)
+        expectPhase3BuildsAgree("swaying, ten pushes in a row", seedAlike);
 }
 
 // Velocities and force sums that are infinite or not a number, or zeros of
