@@ -24,19 +24,18 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from drape_harness import (SCREEN_TIMEOUT, START_QUESTION, DrapeSession,  # noqa: E402
+from drape_harness import (CHECK_TEST_TOOLS, SCREEN_TIMEOUT, START_QUESTION, DrapeSession,  # noqa: E402
                            HarnessError, check, expect_clean_exit, is_lit,
                            run_scenario_from_command_line)
 
 OUTPUT_WIDTH = 800
 OUTPUT_HEIGHT = 600
-CHECK_WAYLAND_TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support",
-                                   "check_wayland_tools.sh")
 START_QUESTION_TEXT = "Would You Like To Run In Fullscreen Mode?"
 
 
 def check_wayland_tools():
-    result = subprocess.run([CHECK_WAYLAND_TOOLS], capture_output=True)
+    """Fails, naming the missing Debian packages, without the compositors."""
+    result = subprocess.run([CHECK_TEST_TOOLS, "--wayland"], capture_output=True)
     if result.returncode != 0:
         raise HarnessError(result.stderr.decode())
 
