@@ -21,7 +21,7 @@
 #include "platform/end_signals.h"
 #include "platform/message_queue.h"
 #include "platform/sdl_key_codes.h"
-#include "platform/wayland_compositor.h"
+#include "platform/sdl_video_drivers.h"
 #include "platform/x11_error_trap.h"
 
 namespace {
@@ -41,7 +41,7 @@ struct SdlPlatformState {
     // Whether the user has been told why no display could be opened.
     bool missingDisplayExplained = false;
     // Why the program cannot run on the Wayland compositor SDL would use;
-    // empty when it can (see settleWaylandDriver).
+    // empty when it can (see chooseVideoDrivers).
     std::string waylandRefusal;
 
     // The fullscreen mode asked for; applied when the fullscreen window is shown.
@@ -118,82 +118,6 @@ bool tellX11Refusal(const char* what, Display* display, const X11ErrorTrap& trap
     return false;
 }
 
-// SDL falls back to drivers that draw into memory when no display can be
-// opened; a program that nobody can see is of no use to a user.
-bool videoDriverHasScreen() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr) return false;
-    return std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0 &&
-           std::strcmp(driver, "evdev") != 0;
-}
-
-// With no runtime directory no Wayland compositor can be reached (unless
-// WAYLAND_DISPLAY gives the socket's full path), yet SDL still tries, and
-// the Wayland library then prints an error of its own beside the one line
-// this layer writes: such a run leaves Wayland out of the drivers SDL
-// tries. A driver the user names in SDL_VIDEODRIVER still goes first.
-void leaveOutUnreachableWayland() {
-    const char* runtimeDirectory = std::getenv("XDG_RUNTIME_DIR");
-    const char* socket = std::getenv("WAYLAND_DISPLAY");
-    if ((runtimeDirectory != nullptr && *runtimeDirectory != '\0') ||
-        (socket != nullptr && socket[0] == '/')) {
-        return;
-    }
-    std::string drivers;
-    for (int index = 0; index < SDL_GetNumVideoDrivers(); ++index) {
-        const char* driver = SDL_GetVideoDriver(index);
-        if (std::strcmp(driver, "wayland") == 0) continue;
-        if (!drivers.empty()) drivers += ',';
-        drivers += driver;
-    }
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-}
-
-// Whether SDL tries its Wayland driver first: when the user names it first
-// in SDL_VIDEODRIVER, or, with no driver named, when there is no X display.
-bool waylandTriedFirst() {
-    const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    if (named != nullptr && *named != '\0') {
-        const std::size_t length = std::strlen("wayland");
-        return std::strncmp(named, "wayland", length) == 0 &&
-               (named[length] == '\0' || named[length] == ',');
-    }
-    const char* display = std::getenv("DISPLAY");
-    return display == nullptr || *display == '\0';
-}
-
-bool hasXDisplay() {
-    const char* display = std::getenv("DISPLAY");
-    return display != nullptr && *display != '\0';
-}
-
-// Settles, before SDL starts on a Wayland compositor, what its Wayland
-// driver cannot settle for itself (see platform/wayland_compositor.h).
-//   - With no input seat SDL's start-up would crash: the X display, when
-//     there is one, is used instead (through Xwayland); otherwise the
-//     program cannot run, and waylandRefusal says why.
-//   - Where the compositor draws the windows' frames, it draws them: SDL's
-//     own frames through libdecor are left out. Nothing is lost by that, and
-//     under cage the window is seen only so. Where the compositor does not
-//     (weston, GNOME), SDL still draws them, close button and all.
-// A setting of the user's, in SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR, comes first.
-void settleWaylandDriver() {
-    if (!waylandTriedFirst()) return;
-    const WaylandCompositorOffers offers = askWaylandCompositor();
-    if (!offers.reached) return;  // SDL goes on to its next driver, as it would
-    if (!offers.inputSeat) {
-        if (hasXDisplay()) {
-            // Over a user's SDL_VIDEODRIVER too: on Wayland it could only crash.
-            SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
-        } else {
-            sdlPlatform.waylandRefusal =
-                "the Wayland compositor offers no input seat, so no key could reach the program";
-        }
-        return;
-    }
-    if (offers.serverSideFrames) SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
-}
-
 // Takes one reference on SDL's video subsystem, on a real display only.
 // The first display opened stays open until the process ends: ending SDL's
 // video unloads the X libraries it loaded, and every fullscreen toggle would
@@ -201,8 +125,7 @@ void settleWaylandDriver() {
 bool openDisplay() {
     if (!sdlPlatform.driversChosen) {
         sdlPlatform.driversChosen = true;
-        leaveOutUnreachableWayland();
-        settleWaylandDriver();
+        sdlPlatform.waylandRefusal = chooseVideoDrivers();
     }
     if (!sdlPlatform.waylandRefusal.empty()) {
         SDL_SetError("%s", sdlPlatform.waylandRefusal.c_str());
