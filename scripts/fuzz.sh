@@ -18,7 +18,7 @@ seconds=${1:-600}
 targets=("$@")
 ((${#targets[@]} > 0)) || targets=(key_script capture_options)
 for target in "${targets[@]}"; do
-  [[ -d $here/capture/fuzz/corpus/$target ]] ||
+  [[ -d $here/tests/fuzz/corpus/$target ]] ||
     { echo "scripts/fuzz.sh: no fuzz target '$target' (there are: key_script, capture_options)" >&2; exit 2; }
 done
 
@@ -29,7 +29,7 @@ cmake --build --preset fuzz
 export ASAN_OPTIONS=${ASAN_OPTIONS:-external_symbolizer_path=/usr/lib/llvm-14/bin/llvm-symbolizer}
 status=0
 for target in "${targets[@]}"; do
-  fuzzer=build/fuzz/capture/fuzz/${target}_fuzz
+  fuzzer=build/fuzz/tests/fuzz/${target}_fuzz
   work=build/fuzz/long/$target
   mkdir -p "$work/new-inputs"
   # Each run's findings carry its start time, so that a finding of an
@@ -37,8 +37,8 @@ for target in "${targets[@]}"; do
   findings=$work/$(date +%Y%m%d-%H%M%S)-
   echo "== $target, $seconds s; new inputs in $work/new-inputs"
   if ! "$fuzzer" -seed=0 -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
-      -dict="capture/fuzz/$target.dict" -artifact_prefix="$findings" \
-      "$work/new-inputs" "capture/fuzz/corpus/$target"; then
+      -dict="tests/fuzz/$target.dict" -artifact_prefix="$findings" \
+      "$work/new-inputs" "tests/fuzz/corpus/$target"; then
     status=1
     for finding in "$findings"*; do
       if [[ -e $finding ]]; then
