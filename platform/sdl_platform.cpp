@@ -23,6 +23,7 @@
 #include "platform/sdl_key_codes.h"
 #include "platform/sdl_video_drivers.h"
 #include "platform/x11_error_trap.h"
+#include "platform/x11_resize_redirect.h"
 
 namespace {
 
@@ -57,9 +58,9 @@ struct SdlPlatformState {
     // made from it (see keepsWindowsForReuse); null otherwise.
     SDL_Window* keptWindow = nullptr;
     bool programWindowMinimised = false;
-    // The program window's X window while resizes that other clients ask
-    // for come here (see platformLimitClientSize); 0 when they do not.
-    Window resizesRedirectedFrom = 0;
+    // Other X clients' resizes of the program window, where they come here
+    // (see platformLimitClientSize).
+    X11ResizeRedirect resizeRedirect;
     // The pixel format set on the window's surface; 0 until one is set.
     int pixelFormatSet = 0;
 
@@ -244,37 +245,15 @@ void translateKeyEvent(const SDL_KeyboardEvent& event) {
     }
 }
 
-// A window manager holds the redirection of its windows' structure
-// requests on the root window; the server counts it among the root's masks.
-bool windowManagerRunning(Display* display) {
-    XWindowAttributes root{};
-    return XGetWindowAttributes(display, DefaultRootWindow(display), &root) != 0 &&
-           (root.all_event_masks & SubstructureRedirectMask) != 0;
-}
-
 // Another client asked for the program window to be resized, and the server
 // left that to this client (platformLimitClientSize): SDL makes it, cut to
-// the window's maximum size. A window manager that started since would get
-// that resize as a request of its own and answer it with a resize that comes
-// back here: from then on the window manager decides, by the size hints.
+// the window's maximum size.
 void translateX11Event(const XEvent& event) {
-    if (event.type != ResizeRequest || sdlPlatform.resizesRedirectedFrom == 0 ||
-        event.xresizerequest.window != sdlPlatform.resizesRedirectedFrom) {
-        return;
+    int width = 0;
+    int height = 0;
+    if (sdlPlatform.resizeRedirect.takeRequest(event, width, height)) {
+        SDL_SetWindowSize(sdlPlatform.programWindow, width, height);
     }
-    Display* const display = event.xresizerequest.display;
-    if (windowManagerRunning(display)) {
-        XWindowAttributes attributes{};
-        X11ErrorTrap trap;
-        if (XGetWindowAttributes(display, sdlPlatform.resizesRedirectedFrom, &attributes) != 0) {
-            XSelectInput(display, sdlPlatform.resizesRedirectedFrom,
-                         attributes.your_event_mask & ~ResizeRedirectMask);
-        }
-        trap.caughtError(display);
-        sdlPlatform.resizesRedirectedFrom = 0;
-    }
-    SDL_SetWindowSize(sdlPlatform.programWindow, event.xresizerequest.width,
-                      event.xresizerequest.height);
 }
 
 void translateEvent(const SDL_Event& event) {
@@ -503,7 +482,7 @@ PlatformWindow platformCreateWindow(const char*, const char* title, PlatformWind
         }
     }
     sdlPlatform.programWindow = window;
-    sdlPlatform.resizesRedirectedFrom = 0;
+    sdlPlatform.resizeRedirect.forget();
     // Born hidden, so counted as minimised: showing it then tells the program
     // that it is active and how big it is, as a new window's activation does.
     // Without that, a window rebuilt while the old one was minimised would
@@ -522,7 +501,7 @@ bool platformDestroyWindow(PlatformWindow window) {
         SDL_DestroyWindow(sdlPlatform.programWindow);
     }
     sdlPlatform.programWindow = nullptr;
-    sdlPlatform.resizesRedirectedFrom = 0;
+    sdlPlatform.resizeRedirect.forget();
     SDL_EnableScreenSaver();
     return true;
 }
@@ -623,27 +602,13 @@ void platformLimitClientSize(PlatformWindow window, int maxWidth, int maxHeight)
     // What a window manager goes by, and what SDL cuts its own resizes to.
     SDL_SetWindowMaximumSize(sdlWindow, maxWidth, maxHeight);
 
-    // With no window manager any other client can resize the window to
-    // anything up to 65535 x 65535, and the driver takes the new size at
-    // the next frame, before this program hears of it. So other clients'
-    // resizes are left to this one (ResizeRedirect), which makes them
-    // within the maximum. Under a window manager that cannot be: this
-    // client's own resizes go to it as requests, and it would answer each
-    // with a resize that came back here; there the hint is all there is, as
-    // it is when another client holds the redirection (only one may).
+    // With no window manager, other clients' resizes come here to be cut
+    // to it too (platform/x11_resize_redirect.h), as SDL's window-system
+    // events.
     const X11WindowHandles x11 = x11HandlesOf(sdlWindow);
-    if (x11.display == nullptr || sdlPlatform.resizesRedirectedFrom == x11.window ||
-        windowManagerRunning(x11.display)) {
-        return;
+    if (x11.display != nullptr && sdlPlatform.resizeRedirect.start(x11.display, x11.window)) {
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     }
-    X11ErrorTrap trap;
-    XWindowAttributes attributes{};
-    if (XGetWindowAttributes(x11.display, x11.window, &attributes) == 0) return;
-    XSelectInput(x11.display, x11.window, attributes.your_event_mask | ResizeRedirectMask);
-    if (trap.caughtError(x11.display)) return;
-    // The server's resize requests reach this layer as SDL's window-system events.
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-    sdlPlatform.resizesRedirectedFrom = x11.window;
 }
 
 bool platformDeleteContext(PlatformContext context) {
