@@ -23,7 +23,7 @@ protected:
         root = DefaultRootWindow(display);
     }
     void TearDown() override {
-        if (display != nullptr) XCloseDisplay(display);
+        if (display != nullptr && !keepDisplayOpen) XCloseDisplay(display);
     }
 
     // The id of a window that existed and is gone.
@@ -36,6 +36,11 @@ protected:
 
     Display* display = nullptr;
     Window root = 0;
+    // Closing a display that GL has been used on unloads the GL driver,
+    // and whatever the driver keeps for the process is then told to the
+    // leak checker with no library's name, past its suppressions. A test
+    // that uses GL leaves its display open.
+    bool keepDisplayOpen = false;
 };
 
 // A handler that counts what reaches it, standing in for whatever handler
@@ -104,6 +109,7 @@ TEST_F(X11ErrorTrapTest, AnIndirectGlContextRefusedIsCaughtAndNamedByItsExtensio
     if (context != nullptr) glXDestroyContext(display, context);
     XFree(visual);
     XSync(display, False);
+    keepDisplayOpen = true;
 }
 
 TEST_F(X11ErrorTrapTest, RequestsTheServerGrantsCatchNothing) {
