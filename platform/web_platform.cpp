@@ -24,6 +24,9 @@
 
 // ---- The page's side -----------------------------------------------------------
 
+// The JavaScript in EM_JS is not C++: clang-format would break its ===.
+// clang-format off
+
 // The answer as MessageBoxAnswer counts: 0 none, 1 yes, 2 no, 3 ok. The
 // icon as MessageBoxIcon counts: question, exclamation, stop, information.
 EM_ASYNC_JS(int, pageMessageBox, (const char* text, const char* caption, int yesNo, int icon), {
@@ -36,11 +39,13 @@ EM_JS(void, pageExitFullscreen, (), { drapePage.exitFullscreen(); });
 EM_JS(void, pageShowCursor, (int show), { drapePage.showCursor(show != 0); });
 
 // The number of the new window (its canvas is #drape-canvas-NUMBER), or 0.
-EM_JS(int, pageCreateWindow, (const char* title, int fullscreen, int width, int height),
-      { return drapePage.createWindow(UTF8ToString(title), fullscreen != 0, width, height); });
+EM_JS(int, pageCreateWindow, (const char* title, int fullscreen, int width, int height), {
+    return drapePage.createWindow(UTF8ToString(title), fullscreen != 0, width, height);
+});
 EM_JS(void, pageShowWindow, (int window), { drapePage.showWindow(window); });
 EM_JS(void, pageDestroyWindow, (int window), { drapePage.destroyWindow(window); });
 EM_JS(void, pageProgramEnded, (int exitStatus), { drapePage.programEnded(exitStatus); });
+// clang-format on
 
 namespace {
 

@@ -18,19 +18,22 @@
 
 // ---- What the page asked for: window.drapeReplay -----------------------------------
 
-EM_JS(int, pageAsksReplay, (),
-      { return typeof drapeReplay == = 'object' && drapeReplay != = null ? 1 : 0; });
+// The JavaScript in EM_JS is not C++: clang-format would break its ===.
+// clang-format off
+EM_JS(int, pageAsksReplay, (), {
+    return typeof drapeReplay === 'object' && drapeReplay !== null ? 1 : 0;
+});
 
 // The number `name`, or NaN when it is not given or not a number.
 EM_JS(double, replayNumber, (const char* name), {
     const value = drapeReplay[UTF8ToString(name)];
-    return typeof value == = 'number' ? value : NaN;
+    return typeof value === 'number' ? value : NaN;
 });
 
 // Element `index` of the number list `name`, or NaN.
 EM_JS(double, replayListNumber, (const char* name, int index), {
     const list = drapeReplay[UTF8ToString(name)];
-    return Array.isArray(list) && typeof list[index] == = 'number' ? list[index] : NaN;
+    return Array.isArray(list) && typeof list[index] === 'number' ? list[index] : NaN;
 });
 
 EM_JS(int, replayListLength, (const char* name), {
@@ -41,12 +44,13 @@ EM_JS(int, replayListLength, (const char* name), {
 // The text `name` in memory the caller frees, or null when not given.
 EM_JS(char*, replayText, (const char* name), {
     const value = drapeReplay[UTF8ToString(name)];
-    if (typeof value != = 'string') return 0;
+    if (typeof value !== 'string') return 0;
     const size = lengthBytesUTF8(value) + 1;
     const text = _malloc(size);
     stringToUTF8(value, text, size);
     return text;
 });
+// clang-format on
 
 namespace {
 
