@@ -2,7 +2,7 @@
 # tables of packaging/programs.toml, in their order there. Every list of the
 # programs in the build, the tests, the benchmarks, drape-capture and the
 # packaging comes from here; the scripts read the same tables
-# (scripts/programs.sh), and so do the Python tools (packaging/program_docs.py).
+# (scripts/common.sh), and so do the Python tools (packaging/program_docs.py).
 #
 # Sets, for the whole tree:
 #   DRAPE_PROGRAMS              the programs' names, in order

@@ -31,6 +31,11 @@ void leaveOutUnreachableWayland() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 }
 
+bool hasXDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr && *display != '\0';
+}
+
 // Whether SDL tries its Wayland driver first: when the user names it first
 // in SDL_VIDEODRIVER, or, with no driver named, when there is no X display.
 bool waylandTriedFirst() {
@@ -40,13 +45,7 @@ bool waylandTriedFirst() {
         return std::strncmp(named, "wayland", length) == 0 &&
                (named[length] == '\0' || named[length] == ',');
     }
-    const char* display = std::getenv("DISPLAY");
-    return display == nullptr || *display == '\0';
-}
-
-bool hasXDisplay() {
-    const char* display = std::getenv("DISPLAY");
-    return display != nullptr && *display != '\0';
+    return !hasXDisplay();
 }
 
 // Settles, before SDL starts on a Wayland compositor, what its Wayland
@@ -77,8 +76,6 @@ std::string settleWaylandDriver() {
 
 }  // namespace
 
-// SDL falls back to drivers that draw into memory when no display can be
-// opened; a program that nobody can see is of no use to a user.
 bool videoDriverHasScreen() {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver == nullptr) return false;

@@ -137,37 +137,31 @@ class Screenshot:
         offset = 3 * (y * self.width + x)
         return tuple(self.rgb[offset:offset + 3])
 
-    def count(self, predicate, left=0, top=0, right=None, bottom=None, step=1):
-        """Pixels of the rectangle that satisfy predicate(r, g, b); with a
-        step, every step-th pixel of every step-th row."""
+    def _offsets(self, left, top, right, bottom, step):
+        """Where each pixel of the rectangle (every step-th one of every
+        step-th row) starts in rgb."""
         right = self.width if right is None else right
         bottom = self.height if bottom is None else bottom
-        found = 0
         for y in range(top, bottom, step):
             row = 3 * y * self.width
             for x in range(left, right, step):
-                offset = row + 3 * x
-                if predicate(self.rgb[offset], self.rgb[offset + 1], self.rgb[offset + 2]):
-                    found += 1
-        return found
+                yield row + 3 * x
+
+    def count(self, predicate, left=0, top=0, right=None, bottom=None, step=1):
+        """Pixels of the rectangle that satisfy predicate(r, g, b); with a
+        step, every step-th pixel of every step-th row."""
+        rgb = self.rgb
+        return sum(1 for offset in self._offsets(left, top, right, bottom, step)
+                   if predicate(rgb[offset], rgb[offset + 1], rgb[offset + 2]))
 
     def count_differing(self, other, left=0, top=0, right=None, bottom=None, step=1):
-        """Pixels of a rectangle (every step-th one each way) that differ
-        from another screenshot's."""
-        right = self.width if right is None else right
-        bottom = self.height if bottom is None else bottom
-        found = 0
-        for y in range(top, bottom, step):
-            row = y * self.width * 3
-            for x in range(left, right, step):
-                offset = row + x * 3
-                if self.rgb[offset:offset + 3] != other.rgb[offset:offset + 3]:
-                    found += 1
-        return found
+        """Pixels of the rectangle (with a step, as count) that differ from
+        another screenshot's."""
+        return sum(1 for offset in self._offsets(left, top, right, bottom, step)
+                   if self.rgb[offset:offset + 3] != other.rgb[offset:offset + 3])
 
     def differing_pixels(self, other):
-        return sum(1 for i in range(0, len(self.rgb), 3)
-                   if self.rgb[i:i + 3] != other.rgb[i:i + 3])
+        return self.count_differing(other)
 
 
 def is_white(r, g, b):

@@ -286,7 +286,7 @@ class CompositorSession(DrapeSession):
 
     def program_drawn(self, shot):
         """Whether a program's picture covers much of the output."""
-        return shot.count_differing(self.desktop, 0, 0, OUTPUT_WIDTH, OUTPUT_HEIGHT, 4) > 8000
+        return shot.count_differing(self.desktop, step=4) > 8000
 
     def wait_for_frames(self, what):
         """Waits for the picture to change by itself, frames being drawn;
@@ -314,8 +314,17 @@ class CompositorSession(DrapeSession):
         weston's Xwayland, or, with no X display, writes to standard error."""
         if "DISPLAY" in self.program_env:
             self._poll(START_QUESTION, lambda: self.xwayland_windows(START_QUESTION), 30)
-            self.hold_until_gone(key, lambda: not self.xwayland_windows(START_QUESTION),
-                                 "the start question gone")
+            # Pressed briefly, again while the box stays: a key still held
+            # when the program's window takes the focus reaches the window
+            # too, and an Escape there ends the program.
+            deadline = time.monotonic() + SCREEN_TIMEOUT
+            while self.xwayland_windows(START_QUESTION):
+                if time.monotonic() > deadline:
+                    raise HarnessError("the start question did not take %s" % key)
+                self.press_briefly(key)
+                settle = time.monotonic() + 1.5
+                while time.monotonic() < settle and self.xwayland_windows(START_QUESTION):
+                    time.sleep(0.05)
         else:
             self._poll("the start question on standard error",
                        lambda: START_QUESTION_TEXT in self.stderr_text(), 30)
@@ -325,13 +334,6 @@ class CompositorSession(DrapeSession):
         self.run("xdotool", "keydown", key)
         time.sleep(0.1)
         self.run("xdotool", "keyup", key)
-
-    def hold_until_gone(self, key, condition, what):
-        self.run("xdotool", "keydown", key)
-        try:
-            self._poll(what, condition, SCREEN_TIMEOUT)
-        finally:
-            self.run("xdotool", "keyup", key, check=False)
 
 
 def toggle_and_draw(session, fullscreen_now):
@@ -428,10 +430,14 @@ def under_cage(args):
         session.start()
         session.wait_for_screen(lambda shot: shot.count(is_lit, step=4) > 500,
                                 "the start question under cage")
+        # Pressed briefly, once the box has had time to listen: an Escape
+        # still held when the window takes the focus would end the program.
         # drapeA's camera starts inside the lit ball, which fills cage's
         # black screen.
-        session.hold_until("Escape", lambda shot: shot.count(is_lit, step=4) > 2000,
-                           "the window under cage")
+        time.sleep(1.0)
+        session.press_briefly("Escape")
+        session.wait_for_screen(lambda shot: shot.count(is_lit, step=4) > 2000,
+                                "the window under cage")
         session.move_camera()
         session.wait_for_frames("frames under cage")
         session.run("xdotool", "keydown", "Escape")
